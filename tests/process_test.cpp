@@ -1,0 +1,282 @@
+// The built executables as whole processes: what they print, where, and how
+// they end.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+const std::string usage_text = "\n\nUsage: QUIMBEL >portno<\n\n"
+			       "Where portno is the port number you wish the\n"
+			       "PS/2 system board parallel port set to.\n"
+			       "It must be either 278 or 378\n\n\n";
+
+std::string confirmation(int portno)
+{
+	return "\nParallel port set to " + std::to_string(portno) + "h\nBi-Directional mode\n\n";
+}
+
+// The board log of one run from the power-on values FFh and 9Fh.
+std::string power_on_log(int portno)
+{
+	return std::string("in 94h FFh\nout 94h 7Fh\nin 102h 9Fh\n") +
+	       (portno == 278 ? "out 102h 5Fh\n" : "out 102h 3Fh\n") + "in 94h 7Fh\nout 94h FFh\n";
+}
+
+enum class stdout_to { pipe, closed, full_device };
+
+struct outcome {
+	int status = -1;
+	std::string out;
+	std::string err;
+};
+
+std::vector<std::string> child_environment(const std::vector<std::string> &settings)
+{
+	std::vector<std::string> env;
+	for (char **e = environ; *e != nullptr; e++)
+		if (std::strncmp(*e, "QUIMBEL_", 8) != 0)
+			env.emplace_back(*e);
+	env.insert(env.end(), settings.begin(), settings.end());
+	return env;
+}
+
+outcome run(std::vector<std::string> argv, const std::vector<std::string> &settings = {},
+	    stdout_to where = stdout_to::pipe)
+{
+	std::vector<std::string> env = child_environment(settings);
+	std::vector<char *> argp, envp;
+	for (auto &a : argv)
+		argp.push_back(a.data());
+	argp.push_back(nullptr);
+	for (auto &e : env)
+		envp.push_back(e.data());
+	envp.push_back(nullptr);
+
+	int out[2], err[2];
+	if (pipe(out) != 0 || pipe(err) != 0)
+		ADD_FAILURE() << "pipe: " << std::strerror(errno);
+
+	const pid_t pid = fork();
+	if (pid == 0) {
+		if (where == stdout_to::pipe)
+			dup2(out[1], STDOUT_FILENO);
+		else if (where == stdout_to::full_device)
+			dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+		else
+			close(STDOUT_FILENO);
+		dup2(err[1], STDERR_FILENO);
+		for (int fd : {out[0], out[1], err[0], err[1]})
+			close(fd);
+		execve(argp[0], argp.data(), envp.data());
+		_exit(127);
+	}
+	close(out[1]);
+	close(err[1]);
+
+	outcome result;
+	pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+	std::string *sinks[2] = {&result.out, &result.err};
+	int open_streams = 2;
+	while (open_streams > 0 && poll(fds, 2, 10000) > 0) {
+		for (int i = 0; i < 2; i++) {
+			if (fds[i].fd < 0 || fds[i].revents == 0)
+				continue;
+			char buffer[4096];
+			const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+			if (n > 0) {
+				sinks[i]->append(buffer, static_cast<size_t>(n));
+			} else {
+				close(fds[i].fd);
+				fds[i].fd = -1;
+				open_streams--;
+			}
+		}
+	}
+	int status = 0;
+	waitpid(pid, &status, 0);
+	result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+	return result;
+}
+
+std::vector<std::string> command(const char *path, const std::vector<std::string> &args)
+{
+	std::vector<std::string> argv = {path};
+	argv.insert(argv.end(), args.begin(), args.end());
+	return argv;
+}
+
+// The hardware build runs here only without the right to reach ports: as root
+// through setpriv, which drops CAP_SYS_RAWIO from what it runs.
+std::vector<std::string> hardware_command(const std::vector<std::string> &args)
+{
+	std::vector<std::string> argv = command(QUIMBEL_PATH, args);
+	if (geteuid() == 0)
+		argv.insert(argv.begin(), {"/usr/bin/setpriv", "--bounding-set=-sys_rawio",
+					   "--inh-caps=-sys_rawio", "--"});
+	return argv;
+}
+
+struct named_args {
+	const char *name;
+	std::vector<std::string> args;
+};
+
+void PrintTo(const named_args &c, std::ostream *out)
+{
+	*out << c.name;
+}
+
+std::string repeated(const std::string &piece, size_t times)
+{
+	std::string text;
+	for (size_t i = 0; i < times; i++)
+		text += piece;
+	return text;
+}
+
+// Command lines that must give the usage text.
+const named_args rejected_lines[] = {
+	{"no_argument", {}},
+	{"two_arguments", {"278", "378"}},
+	{"accepted_then_more", {"378", "x"}},
+	{"empty", {""}},
+	{"hex_prefix", {"0x278"}},
+	{"hex_digits", {"3BC"}},
+	{"decimal_address", {"956"}},
+	{"letter_first", {"h278"}},
+	{"negative_378", {"-378"}},
+	{"negative_278", {"-278"}},
+	{"two_signs", {"+-278"}},
+	{"line_feed_first", {"\n278"}},
+	{"carriage_return_first", {"\r378"}},
+	{"form_feed_first", {"\f278"}},
+	{"vertical_tab_first", {"\v378"}},
+	{"split_digits", {"27 8"}},
+	{"wraps_16_bits", {"65814"}},
+	{"wraps_16_bits_negative", {"-65258"}},
+	{"wraps_32_bits", {"4294967574"}},
+	{"ten_thousand_digits", {repeated("278", 3334)}},
+	{"ten_thousand_nines", {"-" + repeated("9", 10000)}},
+};
+
+class rejected : public ::testing::TestWithParam<named_args> {};
+
+TEST_P(rejected, emulated_build_prints_usage_and_touches_no_port)
+{
+	const outcome r = run(command(QUIMBEL_EMULATED_PATH, GetParam().args));
+	EXPECT_EQ(r.status, 255);
+	EXPECT_EQ(r.out, usage_text);
+	EXPECT_EQ(r.err, "");
+}
+
+TEST_P(rejected, hardware_build_prints_usage)
+{
+	const outcome r = run(hardware_command(GetParam().args));
+	EXPECT_EQ(r.status, 255);
+	EXPECT_EQ(r.out, usage_text);
+	EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(lines, rejected, ::testing::ValuesIn(rejected_lines),
+			 [](const auto &info) { return std::string(info.param.name); });
+
+struct accepted_line {
+	const char *name;
+	std::string arg;
+	int portno;
+};
+
+void PrintTo(const accepted_line &c, std::ostream *out)
+{
+	*out << c.name;
+}
+
+const accepted_line accepted_lines[] = {
+	{"plain_278", "278", 278},
+	{"plain_378", "378", 378},
+	{"leading_zero", "0278", 278},
+	{"plus_sign", "+278", 278},
+	{"trailing_h", "278h", 278},
+	{"blank_and_text", "278 abc", 278},
+	{"blanks_sign_zero", "  +0378", 378},
+	{"tab_first", "\t378", 378},
+	{"blanks_and_tabs", " \t \t278", 278},
+	{"trailing_line_feed", "378\n", 378},
+	{"long_leading_zeros", repeated("0", 9997) + "378", 378},
+};
+
+class accepted : public ::testing::TestWithParam<accepted_line> {};
+
+TEST_P(accepted, sets_board_then_confirms)
+{
+	const accepted_line &c = GetParam();
+	const outcome r = run(command(QUIMBEL_EMULATED_PATH, {c.arg}));
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.out, confirmation(c.portno));
+	EXPECT_EQ(r.out.size(), 48u);
+	EXPECT_EQ(r.err, power_on_log(c.portno));
+}
+
+INSTANTIATE_TEST_SUITE_P(lines, accepted, ::testing::ValuesIn(accepted_lines),
+			 [](const auto &info) { return std::string(info.param.name); });
+
+TEST(untold, board_set_but_confirmation_lost_gives_status_2)
+{
+	for (stdout_to where : {stdout_to::closed, stdout_to::full_device}) {
+		for (int portno : {278, 378}) {
+			const outcome r = run(command(QUIMBEL_EMULATED_PATH, {std::to_string(portno)}), {}, where);
+			EXPECT_EQ(r.status, 2) << portno;
+			EXPECT_EQ(r.err, power_on_log(portno)) << portno;
+		}
+	}
+}
+
+TEST(usage, status_stays_255_when_output_fails)
+{
+	const outcome r = run(command(QUIMBEL_EMULATED_PATH, {}), {}, stdout_to::full_device);
+	EXPECT_EQ(r.status, 255);
+	EXPECT_EQ(r.err, "");
+}
+
+TEST(emulated_board, takes_power_on_values_from_the_environment)
+{
+	const outcome r = run(command(QUIMBEL_EMULATED_PATH, {"378"}),
+			      {"QUIMBEL_EMULATED_94=5A", "QUIMBEL_EMULATED_102=c3"});
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.out, confirmation(378));
+	EXPECT_EQ(r.err, "in 94h 5Ah\nout 94h 5Ah\nin 102h C3h\nout 102h 23h\nin 94h 5Ah\nout 94h DAh\n");
+
+	const outcome in_setup = run(command(QUIMBEL_EMULATED_PATH, {"278"}),
+				     {"QUIMBEL_EMULATED_94=00", "QUIMBEL_EMULATED_102=9A"});
+	EXPECT_EQ(in_setup.status, 0);
+	EXPECT_EQ(in_setup.err,
+		  "in 94h 00h\nout 94h 00h\nin 102h 9Ah\nout 102h 5Ah\nin 94h 00h\nout 94h 80h\n");
+}
+
+TEST(emulated_board, refuses_a_bad_power_on_value_before_any_access)
+{
+	for (const char *value : {"", "F", "FFF", "XY", "0x", " F", "9G"}) {
+		for (const char *name : {"QUIMBEL_EMULATED_94", "QUIMBEL_EMULATED_102"}) {
+			const outcome r = run(command(QUIMBEL_EMULATED_PATH, {"378"}),
+					      {std::string(name) + "=" + value});
+			EXPECT_EQ(r.status, 1) << name << "=" << value;
+			EXPECT_EQ(r.out, "") << name << "=" << value;
+			EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+			EXPECT_EQ(r.err.find("in "), std::string::npos) << r.err;
+		}
+	}
+}
+
+} // namespace
