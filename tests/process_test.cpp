@@ -279,4 +279,18 @@ TEST(emulated_board, refuses_a_bad_power_on_value_before_any_access)
 	}
 }
 
+TEST(no_port_access, refusal_is_one_line_and_status_1)
+{
+	for (const char *arg : {"278", "378"}) {
+		const outcome r = run(command(QUIMBEL_WITHOUT_PORTS_PATH, {arg}));
+		EXPECT_EQ(r.status, 1);
+		EXPECT_EQ(r.out, "");
+		EXPECT_EQ(r.err, "quimbel: no access to I/O ports 94h and 102h: " +
+					 std::string(std::strerror(ENOSYS)) + " (run quimbel as root)\n");
+	}
+	const outcome rejected = run(command(QUIMBEL_WITHOUT_PORTS_PATH, {"3BC"}));
+	EXPECT_EQ(rejected.status, 255);
+	EXPECT_EQ(rejected.out, usage_text);
+}
+
 } // namespace
