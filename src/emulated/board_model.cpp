@@ -45,7 +45,8 @@ void log_access(const char *direction, unsigned short port, unsigned value)
 	char line[24];
 	size_t length = strlen(direction);
 
-	memcpy(line, direction, length);
+	// The line goes out by its length, never as a C string.
+	memcpy(line, direction, length); // NOLINT(bugprone-not-null-terminated-result)
 	line[length++] = ' ';
 	bool leading = true;
 	for (int shift = 12; shift >= 0; shift -= 4) {

@@ -1,0 +1,12 @@
+#!/bin/sh
+# cppcheck over everything under src/, with all its checks. The one left out,
+# missingIncludeSystem, only says it was not given the C library's headers:
+# they are not ours to check. Any finding fails.
+set -eu
+cd "$1"
+if ! command -v cppcheck >/dev/null; then
+	echo "cppcheck is missing"
+	exit 1
+fi
+cppcheck --quiet --enable=all --suppress=missingIncludeSystem --inline-suppr \
+	--std=c++17 --language=c++ --error-exitcode=1 -I src src
