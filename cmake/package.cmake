@@ -1,0 +1,44 @@
+# The Debian package of the Linux hardware build: `cpack -G DEB` in a build
+# directory. It holds what `cmake --install` puts under /usr, with the man
+# page compressed and the copyright and changelog that Debian asks for added
+# in the staging tree (cmake/deb-staging.cmake).
+set(QUIMBEL_PACKAGE_MAINTAINER "quimbel developers <quimbel@example.org>"
+  CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_PACKAGE_NAME quimbel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "move a PS/2 system board parallel port to 278h or 378h")
+# The synopsis above comes first; this is the extended description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "quimbel reprograms the POS registers of an IBM PS/2 (Micro Channel) system
+board through I/O ports 94h and 102h so that its built-in parallel port
+answers at 278h or 378h in bi-directional (extended) mode.
+.
+It must be run as root, and only on a PS/2 of the Micro Channel kind: it
+does not identify the machine first.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUIMBEL_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+if(QUIMBEL_I386)
+  # dpkg-shlibdeps would name the build machine's multilib libc6-i386; on an
+  # i386 system the C library is libc6. 2.34 is the newest symbol version the
+  # program uses (tests/package checks that it still is).
+  set(QUIMBEL_DEB_ARCHITECTURE i386)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34)")
+else()
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE QUIMBEL_DEB_ARCHITECTURE
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${QUIMBEL_DEB_ARCHITECTURE})
+set(CPACK_GENERATOR DEB)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb-staging.cmake)
+set(QUIMBEL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(CPACK_QUIMBEL_PACKAGING_DIR ${QUIMBEL_PACKAGING_DIR})
+include(CPack)

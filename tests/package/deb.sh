@@ -1,0 +1,73 @@
+#!/bin/sh
+# Builds the Debian package and checks it: the hardware build at
+# /usr/bin/quimbel with its man page, the control fields, a libc6 dependency
+# no older than the newest C library symbol the program uses, and no error
+# from lintian.
+set -eu
+cpack=$1
+config=$2
+work=$3
+architecture=$4
+version=$5
+fail=0
+
+rm -rf "$work"
+mkdir -p "$work"
+"$cpack" -G DEB --config "$config" -B "$work" >"$work/cpack.log" 2>&1 || {
+	cat "$work/cpack.log"
+	exit 1
+}
+deb=$work/quimbel_${version}_$architecture.deb
+if [ ! -f "$deb" ]; then
+	echo "no $deb; cpack made:"
+	ls "$work"
+	exit 1
+fi
+
+dpkg-deb -c "$deb" | awk '{print $6}' | sort >"$work/contents"
+for path in ./usr/bin/quimbel ./usr/share/man/man1/quimbel.1.gz ./usr/share/doc/quimbel/copyright \
+	./usr/share/doc/quimbel/changelog.gz; do
+	if ! grep -qx "$path" "$work/contents"; then
+		echo "package lacks $path"
+		fail=1
+	fi
+done
+
+field() {
+	dpkg-deb -f "$deb" "$1"
+}
+for expected in "Package quimbel" "Version $version" "Architecture $architecture" "Section utils" \
+	"Priority optional"; do
+	set -- $expected
+	if [ "$(field "$1")" != "$2" ]; then
+		echo "$1 is '$(field "$1")' (want '$2')"
+		fail=1
+	fi
+done
+if [ -z "$(field Description)" ] || [ -z "$(field Maintainer)" ]; then
+	echo "Description or Maintainer is empty"
+	fail=1
+fi
+
+# The hardware build, not the emulated one, and what it needs of libc6.
+mkdir "$work/root"
+dpkg-deb -x "$deb" "$work/root"
+program=$work/root/usr/bin/quimbel
+if ! grep -q "no access to I/O ports" "$program" || grep -q "quimbel-emulated" "$program"; then
+	echo "/usr/bin/quimbel is not the hardware build"
+	fail=1
+fi
+newest=$(objdump -T "$program" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -n 1)
+depends=$(field Depends)
+wanted=$(echo "$depends" | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
+if [ -z "$wanted" ] || ! dpkg --compare-versions "$wanted" ge "$newest"; then
+	echo "Depends '$depends' does not cover GLIBC_$newest"
+	fail=1
+fi
+
+lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || {
+	echo "lintian:"
+	cat "$work/lintian.log"
+	fail=1
+}
+exit $fail
