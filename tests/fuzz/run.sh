@@ -16,6 +16,10 @@ status=0
 	"$work/corpus" "$source/seeds" >"$work/log" 2>&1 || status=$?
 
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
+if [ -z "$runs" ]; then
+	# -fork=N gives no final statistics, only its progress lines "#RUNS: ...".
+	runs=$(sed -n 's/^#\([0-9]*\): .*/\1/p' "$work/log" | tail -n 1)
+fi
 echo "fuzz_front: ${runs:-no} executions in $seconds s, exit status $status" | tee "$work/summary"
 if [ "$status" != 0 ] || [ -z "$runs" ]; then
 	tail -n 40 "$work/log"
