@@ -23,8 +23,8 @@ bool dos_write(const char *text, unsigned short length)
 
 } // namespace
 
-// Each '\n' goes out as CR LF. A write of no bytes would truncate a file
-// that standard output is redirected to, so empty stretches are skipped.
+// Each '\n' goes out as CR LF. DOS takes a write of no bytes as an order to
+// cut a file short at its current position, so empty stretches are skipped.
 bool write_stdout(const char *text, unsigned length)
 {
 	const char *const end = text + length;

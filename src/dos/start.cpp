@@ -83,7 +83,7 @@ extern "C" [[noreturn]] __attribute__((externally_visible)) void dos_start()
 	char no_name[1] = {};
 	char *argv[1 + MAX_WORDS + 1];
 
-	argv[0] = no_name;   // DOS before 3.0 has no program name to give
+	argv[0] = no_name;   // never read; DOS before 3.0 has no name to give
 	const int argc = 1 + split_words(dos_tail, dos_tail_length, argv + 1);
 	argv[argc] = nullptr;
 	end_process(program_main(argc, argv));
