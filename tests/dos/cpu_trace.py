@@ -17,6 +17,8 @@ SEGMENT = 0x1000           # where the .COM is loaded, as DOS might
 BASE = SEGMENT * 16
 STALE_BYTE = 0xA5          # what an earlier program left in memory
 STEP_LIMIT = 200000        # far beyond any run of the program
+IN_AL_DX = 0xEC            # the only forms allowed: byte-wide, port in DX
+OUT_DX_AL = 0xEE
 CARRY = 0x0001
 DIRECTION = 0x0400
 
@@ -73,16 +75,19 @@ class Run:
         if self.status is None and not self.faults:
             self.faults.append("no INT 21h function 4Ch within %d instructions" % STEP_LIMIT)
 
+    def opcode(self, uc):
+        return uc.mem_read(BASE + uc.reg_read(x86.UC_X86_REG_IP), 1)[0]
+
     def port_in(self, uc, port, size, _):
-        if size != 1:
-            self.faults.append("in of %d bytes from %Xh" % (size, port))
+        if self.opcode(uc) != IN_AL_DX:
+            self.faults.append("in from %Xh by opcode %02Xh" % (port, self.opcode(uc)))
         value = self.reads.get(port, 0xFF)
         self.accesses.append(("in", port, value))
         return value
 
     def port_out(self, uc, port, size, value, _):
-        if size != 1:
-            self.faults.append("out of %d bytes to %Xh" % (size, port))
+        if self.opcode(uc) != OUT_DX_AL:
+            self.faults.append("out to %Xh by opcode %02Xh" % (port, self.opcode(uc)))
         self.accesses.append(("out", port, value))
 
     def interrupt(self, uc, number, _):
