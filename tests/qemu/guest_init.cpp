@@ -1,0 +1,196 @@
+// /init of the test guest. Runs /quimbel once for each line of /cases, each
+// run's output and status reported on the serial console, and powers the
+// machine off. Before each run it writes the run's number to MARKER_PORT, so
+// the emulator's own I/O trace shows which run made which access.
+//
+// A line of /cases is a mode (root, user, norawio) and then one "=HEX" word
+// for each argument, the argument's bytes in hex ("=" alone is "").
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/io.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/reboot.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <grp.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned short MARKER_PORT = 0xe9;
+constexpr uid_t NOBODY = 65534;
+constexpr int MAX_RUNS = 250;
+
+int console = -1;
+
+void say(const std::string &line)
+{
+	const std::string text = line + "\n";
+	if (write(console, text.data(), text.size()) < 0)
+		_exit(1);
+}
+
+[[noreturn]] void power_off(const std::string &why)
+{
+	if (!why.empty())
+		say("quimbel-guest-error " + why + ": " + std::strerror(errno));
+	tcdrain(console);
+	sync();
+	reboot(RB_POWER_OFF);
+	_exit(1);
+}
+
+void mark(unsigned value)
+{
+	if (ioperm(MARKER_PORT, 1, 1) != 0)
+		power_off("ioperm marker");
+	outb(static_cast<unsigned char>(value), MARKER_PORT);
+	ioperm(MARKER_PORT, 1, 0);
+}
+
+std::string hex(const std::string &bytes)
+{
+	static const char digits[] = "0123456789abcdef";
+	if (bytes.empty())
+		return "-";
+	std::string text;
+	for (unsigned char c : bytes) {
+		text += digits[c >> 4];
+		text += digits[c & 15];
+	}
+	return text;
+}
+
+std::string unhex(const std::string &text)
+{
+	std::string bytes;
+	for (size_t i = 0; i + 1 < text.size(); i += 2)
+		bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+	return bytes;
+}
+
+std::string contents(int fd)
+{
+	std::string text;
+	char buffer[4096];
+	lseek(fd, 0, SEEK_SET);
+	for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+		text.append(buffer, static_cast<size_t>(n));
+	return text;
+}
+
+// As the host tests do it with setpriv: root, but CAP_SYS_RAWIO gone from
+// the bounding and inheritable sets, so execve cannot give it back.
+bool drop_rawio()
+{
+	if (prctl(PR_CAPBSET_DROP, CAP_SYS_RAWIO, 0, 0, 0) != 0)
+		return false;
+	__user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+	__user_cap_data_struct data[2] = {};
+	if (syscall(SYS_capget, &header, data) != 0)
+		return false;
+	data[CAP_SYS_RAWIO / 32].inheritable &= ~(1u << (CAP_SYS_RAWIO % 32));
+	return syscall(SYS_capset, &header, data) == 0;
+}
+
+bool become(const std::string &mode)
+{
+	if (mode == "root")
+		return true;
+	if (mode == "norawio")
+		return drop_rawio();
+	if (mode == "user")
+		return setgroups(0, nullptr) == 0 && setgid(NOBODY) == 0 && setuid(NOBODY) == 0;
+	return false;
+}
+
+void run(unsigned number, const std::string &line)
+{
+	std::vector<std::string> words;
+	size_t start = 0;
+	while (start < line.size()) {
+		size_t end = line.find(' ', start);
+		if (end == std::string::npos)
+			end = line.size();
+		if (end > start)
+			words.push_back(line.substr(start, end - start));
+		start = end + 1;
+	}
+	if (words.empty())
+		return;
+	std::vector<std::string> args = {"/quimbel"};
+	for (size_t i = 1; i < words.size(); i++)
+		args.push_back(unhex(words[i].substr(1)));
+
+	const int out = open("/run.out", O_RDWR | O_CREAT | O_TRUNC, 0666);
+	const int err = open("/run.err", O_RDWR | O_CREAT | O_TRUNC, 0666);
+	const int nothing = open("/dev/null", O_RDONLY);
+	if (out < 0 || err < 0 || nothing < 0)
+		power_off("open run files");
+
+	mark(number);
+	const pid_t pid = fork();
+	if (pid == 0) {
+		dup2(nothing, STDIN_FILENO);
+		dup2(out, STDOUT_FILENO);
+		dup2(err, STDERR_FILENO);
+		std::vector<char *> argv;
+		for (auto &a : args)
+			argv.push_back(a.data());
+		argv.push_back(nullptr);
+		char *envp[] = {nullptr};
+		if (!become(words[0]))
+			_exit(120);
+		execve(argv[0], argv.data(), envp);
+		_exit(127);
+	}
+	int status = 0;
+	if (pid < 0 || waitpid(pid, &status, 0) != pid)
+		power_off("fork or wait");
+	const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+
+	say("quimbel-run " + std::to_string(number) + " status " + std::to_string(code) + " out " +
+	    hex(contents(out)) + " err " + hex(contents(err)));
+	close(out);
+	close(err);
+	close(nothing);
+}
+
+} // namespace
+
+int main()
+{
+	mkdir("/dev", 0755);
+	mount("devtmpfs", "/dev", "devtmpfs", 0, nullptr);
+	console = open("/dev/ttyS0", O_WRONLY | O_NOCTTY);
+	if (console < 0)
+		return 1;
+
+	const int cases = open("/cases", O_RDONLY);
+	if (cases < 0)
+		power_off("open /cases");
+	const std::string text = contents(cases);
+	close(cases);
+
+	say("quimbel-guest-start");
+	unsigned number = 0;
+	size_t start = 0;
+	while (start < text.size() && number < MAX_RUNS) {
+		size_t end = text.find('\n', start);
+		if (end == std::string::npos)
+			end = text.size();
+		run(number++, text.substr(start, end - start));
+		start = end + 1;
+	}
+	mark(number);
+	say("quimbel-guest-end " + std::to_string(number));
+	power_off("");
+}

@@ -1,0 +1,264 @@
+#!/usr/bin/python3
+"""The shipped quimbel, built statically, on a real Linux kernel in a QEMU guest.
+
+One boot runs every case of CASES through the guest's own /init and checks
+two witnesses: the guest's report on the serial console (output bytes and
+exit status of each run) and QEMU's own trace of each I/O port access. The
+/init writes the run number to port E9h before each run, so the trace tells
+which run made which access.
+"""
+import argparse
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+USAGE = ("\n\nUsage: QUIMBEL >portno<\n\n"
+         "Where portno is the port number you wish the\n"
+         "PS/2 system board parallel port set to.\n"
+         "It must be either 278 or 378\n\n\n")
+REFUSAL = ("quimbel: no access to I/O ports 94h and 102h: "
+           "Operation not permitted (run quimbel as root)\n")
+
+
+def confirmation(portno):
+    return "\nParallel port set to %dh\nBi-Directional mode\n\n" % portno
+
+
+# What sits at 94h and 102h, what they read, and the bytes a run must write
+# there for 378 and for 278, worked out by hand from the register layout.
+BOARDS = {
+    # Nothing there: QEMU's unassigned port space reads FFh.
+    "unassigned": dict(device="io", reads=(0xFF, 0xFF),
+                       writes={378: (0x7F, 0x3F, 0xFF), 278: (0x7F, 0x5F, 0xFF)}),
+    # 94h already in setup mode; 102h compatible mode, bits 4-0 = 00011b.
+    "5a-c3": dict(device="isa-debugcon", reads=(0x5A, 0xC3),
+                  writes={378: (0x5A, 0x23, 0xDA), 278: (0x5A, 0x43, 0xDA)}),
+    # 94h out of setup mode; 102h select field clear, bits 4-0 = 11100b.
+    "a5-1c": dict(device="isa-debugcon", reads=(0xA5, 0x1C),
+                  writes={378: (0x25, 0x3C, 0xA5), 278: (0x25, 0x5C, 0xA5)}),
+}
+
+# (who runs it, arguments, what must happen). Who: root; user, uid and gid
+# 65534 with no capabilities; norawio, root without CAP_SYS_RAWIO, as the
+# host tests run the hardware build.
+CASES = [
+    ("root", ["378"], 378),
+    ("root", ["278"], 278),
+    ("root", [" +0378h"], 378),
+    ("root", [], "usage"),
+    ("root", ["278", "378"], "usage"),
+    ("root", [""], "usage"),
+    ("root", ["0x278"], "usage"),
+    ("root", ["956"], "usage"),
+    ("root", ["-378"], "usage"),
+    ("user", ["378"], "refused"),
+    ("user", ["278"], "refused"),
+    ("norawio", ["378"], "refused"),
+    ("norawio", ["278"], "refused"),
+    # The command line is judged before the ports are asked for.
+    ("user", ["3BC"], "usage"),
+    ("user", [], "usage"),
+    # A refusal leaves nothing behind that spoils the next run.
+    ("root", ["278"], 278),
+]
+
+BOARD_PORTS = (0x94, 0x102)
+MARKER_PORT = 0xE9
+
+TRACE_LINE = re.compile(r"memory_region_ops_(read|write) cpu \d+ mr 0x[0-9a-f]+ "
+                        r"addr 0x([0-9a-f]+) value 0x([0-9a-f]+) size (\d+) name '([^']*)'")
+
+
+def newest_kernel():
+    def version(path):
+        return [int(n) for n in re.findall(r"\d+", os.path.basename(path))]
+    kernels = sorted(glob.glob("/boot/vmlinuz-*-cloud-amd64"), key=version)
+    if not kernels:
+        sys.exit("no kernel /boot/vmlinuz-*-cloud-amd64 (package linux-image-cloud-amd64)")
+    return kernels[-1]
+
+
+def case_line(who, args):
+    return " ".join([who] + ["=" + a.encode().hex() for a in args])
+
+
+def make_initrd(work, init, quimbel):
+    root = os.path.join(work, "root")
+    os.makedirs(os.path.join(root, "dev"))
+    shutil.copy(init, os.path.join(root, "init"))
+    shutil.copy(quimbel, os.path.join(root, "quimbel"))
+    with open(os.path.join(root, "cases"), "w") as f:
+        f.write("".join(case_line(who, args) + "\n" for who, args, _ in CASES))
+    initrd = os.path.join(work, "initrd")
+    with open(initrd, "wb") as out:
+        subprocess.run(["cpio", "-o", "-H", "newc", "-R", "0:0", "--quiet"], cwd=root,
+                       input=b"init\nquimbel\ncases\ndev\n", stdout=out, check=True)
+    return initrd
+
+
+def boot(work, board, kernel, initrd, qemu):
+    command = ["timeout", "120", qemu, "-M", "pc", "-accel", "tcg", "-m", "256",
+               "-nodefaults", "-display", "none", "-no-reboot",
+               "-serial", "file:" + os.path.join(work, "console"),
+               "-kernel", kernel, "-initrd", initrd,
+               "-append", "console=ttyS0 panic=-1 quiet",
+               "-chardev", "file,id=marks,path=" + os.path.join(work, "marks"),
+               "-device", "isa-debugcon,iobase=0x%x,chardev=marks" % MARKER_PORT,
+               "-trace", "memory_region_ops_*", "-D", os.path.join(work, "trace")]
+    if board["device"] == "isa-debugcon":
+        for port, reads in zip(BOARD_PORTS, board["reads"]):
+            command += ["-chardev", "file,id=p%x,path=%s" % (port, os.path.join(work, "written-%x" % port)),
+                        "-device", "isa-debugcon,iobase=0x%x,chardev=p%x,readback=0x%x" % (port, port, reads)]
+    with open(os.devnull) as nothing:
+        return subprocess.run(command, stdin=nothing).returncode
+
+
+def guest_report(console):
+    """run number -> (status, stdout, stderr), and the number of runs the guest says it made."""
+    runs, end = {}, None
+    for line in console.decode(errors="replace").splitlines():
+        line = line.strip("\r")
+        words = line.split(" ")
+        if words[0] == "quimbel-guest-error":
+            raise AssertionError("guest: " + line)
+        if words[0] == "quimbel-guest-end":
+            end = int(words[1])
+        if words[0] == "quimbel-run" and len(words) == 8:
+            field = lambda text: b"" if text == "-" else bytes.fromhex(text)
+            runs[int(words[1])] = (int(words[3]), field(words[5]), field(words[7]))
+    return runs, end
+
+
+def traced_accesses(trace):
+    """(accesses before the first marker, [accesses after marker 0, 1, ...], marker values)."""
+    before, segments, marks = [], [], []
+    for line in trace.splitlines():
+        m = TRACE_LINE.search(line)
+        if not m:
+            continue
+        kind, addr, value, size, name = m[1], int(m[2], 16), int(m[3], 16), int(m[4]), m[5]
+        value &= (1 << (8 * size)) - 1
+        if addr == MARKER_PORT and kind == "write" and name == "isa-debugcon":
+            marks.append(value)
+            segments.append([])
+        elif any(addr <= port < addr + size for port in BOARD_PORTS):
+            (segments[-1] if segments else before).append((kind, addr, value, size, name))
+    return before, segments, marks
+
+
+def expected_accesses(board, outcome):
+    if outcome not in (278, 378):
+        return []
+    r94, r102 = board["reads"]
+    w1, w2, w3 = board["writes"][outcome]
+    dev = board["device"]
+    return [("read", 0x94, r94, 1, dev), ("write", 0x94, w1, 1, dev),
+            ("read", 0x102, r102, 1, dev), ("write", 0x102, w2, 1, dev),
+            ("read", 0x94, r94, 1, dev), ("write", 0x94, w3, 1, dev)]
+
+
+def expected_output(outcome):
+    if outcome == "usage":
+        return 255, USAGE, ""
+    if outcome == "refused":
+        return 1, "", REFUSAL
+    return 0, confirmation(outcome), ""
+
+
+def show(access):
+    kind, addr, value, size, name = access
+    return "%s %xh %02Xh size %d %s" % (kind, addr, value, size, name)
+
+
+def check(board, runs, end, before, segments, marks, written):
+    faults = []
+    if end != len(CASES):
+        faults.append("guest report ends with %r runs, want %d" % (end, len(CASES)))
+    if marks != list(range(len(CASES) + 1)):
+        faults.append("markers in the trace: %s, want 0..%d" % (marks, len(CASES)))
+    if before:
+        faults.append("accesses before the first run: %s" % [show(a) for a in before])
+    if len(segments) > len(CASES) and segments[len(CASES)]:
+        faults.append("accesses after the last run: %s" % [show(a) for a in segments[len(CASES)]])
+
+    want_written = {0x94: b"", 0x102: b""}
+    for number, (who, args, outcome) in enumerate(CASES):
+        name = "run %d (%s %s)" % (number, who, args)
+        status, out, err = expected_output(outcome)
+        got = runs.get(number)
+        if got is None:
+            faults.append("%s: no report from the guest" % name)
+        else:
+            if got[0] != status:
+                faults.append("%s: status %d, want %d" % (name, got[0], status))
+            if got[1] != out.encode():
+                faults.append("%s: stdout %r, want %r" % (name, got[1], out))
+            if got[2] != err.encode():
+                faults.append("%s: stderr %r, want %r" % (name, got[2], err))
+        want = expected_accesses(board, outcome)
+        traced = segments[number] if number < len(segments) else None
+        if traced != want:
+            faults.append("%s: traced %s, want %s" % (name, traced and [show(a) for a in traced],
+                                                       [show(a) for a in want]))
+        for kind, addr, value, _, _ in want:
+            if kind == "write":
+                want_written[addr] += bytes([value])
+
+    # A debug console there also keeps every byte written to it.
+    if board["device"] == "isa-debugcon":
+        for port in BOARD_PORTS:
+            if written[port] != want_written[port]:
+                faults.append("bytes written to %xh: %s, want %s" % (port, written[port].hex(),
+                                                                    want_written[port].hex()))
+    return faults
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return b""
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--board", choices=sorted(BOARDS), required=True)
+    parser.add_argument("--init", required=True)
+    parser.add_argument("--quimbel", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--qemu", default="qemu-system-x86_64")
+    options = parser.parse_args()
+    board = BOARDS[options.board]
+
+    shutil.rmtree(options.work, ignore_errors=True)
+    os.makedirs(options.work)
+    kernel = newest_kernel()
+    initrd = make_initrd(options.work, options.init, options.quimbel)
+    started = time.monotonic()
+    status = boot(options.work, board, kernel, initrd, options.qemu)
+    seconds = time.monotonic() - started
+
+    runs, end = guest_report(read(os.path.join(options.work, "console")))
+    before, segments, marks = traced_accesses(read(os.path.join(options.work, "trace")).decode(errors="replace"))
+    written = {port: read(os.path.join(options.work, "written-%x" % port)) for port in BOARD_PORTS}
+    faults = check(board, runs, end, before, segments, marks, written)
+
+    print("%s: %s, %d runs in one boot, %.1f s, QEMU status %d" %
+          (options.board, os.path.basename(kernel), len(CASES), seconds, status))
+    for number, segment in enumerate(segments[:len(CASES)]):
+        print("run %2d %-8s %-16r %s" % (number, CASES[number][0], CASES[number][1],
+                                        "; ".join(show(a) for a in segment) or "no access"))
+    if faults:
+        print("console:\n" + read(os.path.join(options.work, "console")).decode(errors="replace"))
+        print("\n".join("FAIL " + f for f in faults))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
