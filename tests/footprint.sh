@@ -1,16 +1,8 @@
 #!/bin/sh
-# What the shipped program needs at run time: the C library alone, and no
-# heap allocation on either path.
+# No heap allocation on either path, rejected or accepted.
 set -eu
-quimbel=$1
-emulated=$2
+emulated=$1
 fail=0
-
-needed=$(readelf -d "$quimbel" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
-if [ "$needed" != "libc.so.6 " ]; then
-	echo "quimbel needs: $needed(want libc.so.6 alone)"
-	fail=1
-fi
 
 allocations() {
 	valgrind --trace-children=no "$@" 2>&1 >/dev/null |

@@ -1,5 +1,7 @@
 // The built executables as whole processes: what they print, where, and how
 // they end.
+#include "messages.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,16 +18,6 @@
 extern char **environ;
 
 namespace {
-
-const std::string usage_text = "\n\nUsage: QUIMBEL >portno<\n\n"
-			       "Where portno is the port number you wish the\n"
-			       "PS/2 system board parallel port set to.\n"
-			       "It must be either 278 or 378\n\n\n";
-
-std::string confirmation(int portno)
-{
-	return "\nParallel port set to " + std::to_string(portno) + "h\nBi-Directional mode\n\n";
-}
 
 // The board log of one run from the power-on values FFh and 9Fh.
 std::string power_on_log(int portno)

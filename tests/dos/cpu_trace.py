@@ -11,6 +11,8 @@ import unittest
 from unicorn import Uc, UcError, UC_ARCH_X86, UC_MODE_16, UC_HOOK_INSN, UC_HOOK_INTR
 from unicorn import x86_const as x86
 
+from dos_text import USAGE, confirmation
+
 COM_PATH = None
 
 SEGMENT = 0x1000           # where the .COM is loaded, as DOS might
@@ -21,15 +23,6 @@ IN_AL_DX = 0xEC            # the only forms allowed: byte-wide, port in DX
 OUT_DX_AL = 0xEE
 CARRY = 0x0001
 DIRECTION = 0x0400
-
-USAGE = (b"\r\n\r\nUsage: QUIMBEL >portno<\r\n\r\n"
-         b"Where portno is the port number you wish the\r\n"
-         b"PS/2 system board parallel port set to.\r\n"
-         b"It must be either 278 or 378\r\n\r\n\r\n")
-
-
-def confirmation(portno):
-    return b"\r\nParallel port set to %dh\r\nBi-Directional mode\r\n\r\n" % portno
 
 
 class Run:

@@ -6,6 +6,7 @@
 // reference_port() below, which does not use the program's own converter.
 #include "../../src/board/board.h"
 #include "../../src/quimbel.h"
+#include "../messages.h"
 
 #include <csetjmp>
 #include <cstddef>
@@ -26,11 +27,6 @@ constexpr char ARGUMENT_END = '\x1f';
 
 constexpr unsigned POWER_ON_SETUP = 0xff;
 constexpr unsigned POWER_ON_POS2 = 0x9f;
-
-const std::string usage_text = "\n\nUsage: QUIMBEL >portno<\n\n"
-			       "Where portno is the port number you wish the\n"
-			       "PS/2 system board parallel port set to.\n"
-			       "It must be either 278 or 378\n\n\n";
 
 struct access {
 	bool write;
@@ -212,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 		require(record.claims == 0 && record.accesses.empty(), "rejected line: the board was touched", args);
 	} else {
 		require(record.status == SET_STATUS, "accepted line: status is not 0", args);
-		require(record.out == "\nParallel port set to " + std::to_string(portno) + "h\nBi-Directional mode\n\n",
+		require(record.out == confirmation(portno),
 			"accepted line: output is not the confirmation", args);
 		require(record.claims == 1 && !record.unclaimed_access,
 			"accepted line: ports not claimed exactly once, before the first access", args);
