@@ -1,20 +1,60 @@
+// Shared by the Linux layers with and without a C library, so it uses none.
 #include "refusal.h"
 #include "../quimbel.h"
 
-#include <cstring>
-#include <unistd.h>
+#include <cerrno>
 
-static void write_stderr(const char *text)
+namespace {
+
+// What ioperm can give, in the words of the C library's strerror.
+const char *error_text(int error)
 {
-	// One attempt each: there is nowhere left to report a failure to.
-	if (write(STDERR_FILENO, text, strlen(text)) < 0)
-		return;
+	switch (error) {
+	case EPERM:
+		return "Operation not permitted";
+	case EINVAL:
+		return "Invalid argument";
+	case ENOSYS:
+		return "Function not implemented";
+	case EIO:
+		return "Input/output error";
+	default:
+		return nullptr;
+	}
 }
+
+void write_text(const char *text)
+{
+	unsigned length = 0;
+	while (text[length] != '\0')
+		length++;
+	write_stderr(text, length);
+}
+
+// Any other error by its number, which the kernel keeps below 4096: "error 38".
+void write_error_number(unsigned error)
+{
+	char digits[4];
+	unsigned start = sizeof digits;
+
+	do {
+		digits[--start] = static_cast<char>('0' + error % 10);
+		error /= 10;
+	} while (error != 0 && start > 0);
+	write_text("error ");
+	write_stderr(digits + start, sizeof digits - start);
+}
+
+} // namespace
 
 void refuse_port_access(int error)
 {
-	write_stderr("quimbel: no access to I/O ports 94h and 102h: ");
-	write_stderr(strerror(error));
-	write_stderr(" (run quimbel as root)\n");
+	write_text("quimbel: no access to I/O ports 94h and 102h: ");
+	const char *text = error_text(error);
+	if (text != nullptr)
+		write_text(text);
+	else
+		write_error_number(static_cast<unsigned>(error));
+	write_text(" (run quimbel as root)\n");
 	end_process(NO_ACCESS_STATUS);
 }

@@ -4,7 +4,11 @@
 
 constexpr int NO_ACCESS_STATUS = 1;
 
-// Says why on standard error and ends with NO_ACCESS_STATUS.
+// Says why on standard error and ends with NO_ACCESS_STATUS. error is the
+// kernel's error number.
 [[noreturn]] void refuse_port_access(int error);
+
+// One attempt to write text to standard error; each Linux layer has one.
+void write_stderr(const char *text, unsigned length);
 
 #endif
