@@ -26,15 +26,16 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 if(QUIMBEL_I386)
-  # dpkg-shlibdeps would name the build machine's multilib libc6-i386; on an
-  # i386 system the C library is libc6. 2.34 is the newest symbol version the
-  # program uses (tests/package checks that it still is).
   set(QUIMBEL_DEB_ARCHITECTURE i386)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34)")
 else()
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE QUIMBEL_DEB_ARCHITECTURE
     OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+if(QUIMBEL_HARDWARE_STATIC)
+  # A program that needs no library depends on no package; lintian is told
+  # why it is static (packaging/lintian-overrides).
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_QUIMBEL_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
 endif()
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${QUIMBEL_DEB_ARCHITECTURE})
 set(CPACK_GENERATOR DEB)

@@ -1,14 +1,16 @@
 #!/bin/sh
 # Builds the Debian package and checks it: the hardware build at
-# /usr/bin/quimbel with its man page, the control fields, a libc6 dependency
-# no older than the newest C library symbol the program uses, and no error
-# from lintian.
+# /usr/bin/quimbel with its man page, the control fields, what it depends on
+# (NEEDS libc: libc6, no older than the newest C library symbol the program
+# uses; NEEDS none: nothing, and the program needs no library), and no error
+# or warning from lintian.
 set -eu
 cpack=$1
 config=$2
 work=$3
 architecture=$4
 version=$5
+needs=$6
 fail=0
 
 rm -rf "$work"
@@ -49,7 +51,7 @@ if [ -z "$(field Description)" ] || [ -z "$(field Maintainer)" ]; then
 	fail=1
 fi
 
-# The hardware build, not the emulated one, and what it needs of libc6.
+# The hardware build, not the emulated one, and what it needs.
 mkdir "$work/root"
 dpkg-deb -x "$deb" "$work/root"
 program=$work/root/usr/bin/quimbel
@@ -57,15 +59,23 @@ if ! grep -q "no access to I/O ports" "$program" || grep -q "quimbel-emulated" "
 	echo "/usr/bin/quimbel is not the hardware build"
 	fail=1
 fi
-newest=$(objdump -T "$program" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -n 1)
 depends=$(field Depends)
-wanted=$(echo "$depends" | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
-if [ -z "$wanted" ] || ! dpkg --compare-versions "$wanted" ge "$newest"; then
-	echo "Depends '$depends' does not cover GLIBC_$newest"
-	fail=1
+if [ "$needs" = none ]; then
+	needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+	if [ -n "$needed" ] || [ -n "$depends" ]; then
+		echo "/usr/bin/quimbel needs '$needed' and the package depends on '$depends' (want nothing)"
+		fail=1
+	fi
+else
+	newest=$(objdump -T "$program" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -n 1)
+	wanted=$(echo "$depends" | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
+	if [ -z "$wanted" ] || ! dpkg --compare-versions "$wanted" ge "$newest"; then
+		echo "Depends '$depends' does not cover GLIBC_$newest"
+		fail=1
+	fi
 fi
 
-lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || {
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || {
 	echo "lintian:"
 	cat "$work/lintian.log"
 	fail=1

@@ -1,0 +1,72 @@
+"""The Linux distribution archive: quimbel (the stripped library-free i386
+hardware build), quimbel.1 and README in one directory, with the metadata
+that makes it the same bytes on every build."""
+import gzip
+import struct
+import subprocess
+import sys
+import tarfile
+import tempfile
+
+archive, program, strip, man_page, version, library_check = sys.argv[1:7]
+top = f"quimbel-{version}-linux-i386"
+RELEASE_TIME = 1797897600  # 2026-12-22, the changelog's date
+failures = []
+
+with open(archive, "rb") as f:
+    head = f.read(10)
+magic, method, flags, mtime = struct.unpack("<HBBI", head[:8])
+if magic != 0x8B1F or flags & 0x08 or mtime != 0:
+    failures.append(f"gzip header names a file or a time (flags {flags:#x}, mtime {mtime})")
+
+with tempfile.TemporaryDirectory() as work:
+    stripped = f"{work}/stripped"
+    subprocess.run([strip, "-o", stripped, program], check=True)
+    with open(stripped, "rb") as f:
+        expected_program = f.read()
+    with open(man_page, "rb") as f:
+        expected_man = f.read()
+
+    with tarfile.open(archive, "r:gz") as tar:
+        members = tar.getmembers()
+        names = [m.name for m in members]
+        want = [top, f"{top}/README", f"{top}/quimbel", f"{top}/quimbel.1"]
+        if names != want:
+            failures.append(f"archive holds {names} (want {want}, in that order)")
+        modes = {top: 0o755, f"{top}/quimbel": 0o755, f"{top}/README": 0o644, f"{top}/quimbel.1": 0o644}
+        for m in members:
+            if (m.uid, m.gid, m.uname, m.gname) != (0, 0, "root", "root"):
+                failures.append(f"{m.name} is owned by {m.uname}:{m.gname} ({m.uid}:{m.gid})")
+            if m.mtime != RELEASE_TIME:
+                failures.append(f"{m.name} has mtime {m.mtime} (want {RELEASE_TIME})")
+            if m.name in modes and m.mode != modes[m.name]:
+                failures.append(f"{m.name} has mode {m.mode:o} (want {modes[m.name]:o})")
+
+        def content(name):
+            member = tar.extractfile(f"{top}/{name}") if f"{top}/{name}" in names else None
+            return member.read() if member else b""
+
+        shipped = content("quimbel")
+        if shipped != expected_program:
+            failures.append("quimbel in the archive is not the stripped build")
+        else:
+            path = f"{work}/quimbel"
+            with open(path, "wb") as f:
+                f.write(shipped)
+            header = subprocess.run(["readelf", "-h", path], capture_output=True, text=True).stdout
+            if "ELF32" not in header or "Intel 80386" not in header:
+                failures.append("quimbel in the archive is not an i386 ELF")
+            if b"no access to I/O ports" not in shipped or b"quimbel-emulated" in shipped:
+                failures.append("quimbel in the archive is not the hardware build")
+            check = subprocess.run([library_check, path, "none"], capture_output=True, text=True)
+            if check.returncode != 0:
+                failures.append("quimbel in the archive needs more than the kernel:\n" + check.stdout)
+        if content("quimbel.1") != expected_man:
+            failures.append("quimbel.1 in the archive differs from man/quimbel.1")
+        readme = content("README").decode("ascii", "replace")
+        if f"quimbel {version}" not in readme or "@" in readme:
+            failures.append("README does not name the version, or holds an unfilled @NAME@")
+
+for failure in failures:
+    print(failure)
+sys.exit(1 if failures else 0)
