@@ -50,4 +50,18 @@ echo "$loads" | while read -r _ offset address _; do
 		exit 1
 	fi
 done || fail=1
+# They also zero the rest of the page after the last byte loaded from the
+# file, without asking whether that page may be written.
+last=$(echo "$loads" | while read -r _ _ address _ size _ flags; do
+	echo "$((address + size)) $flags"
+done | sort -n | tail -n 1)
+case "${last#* }" in
+*W*) ;;
+*)
+	if [ $((${last%% *} % 4096)) != 0 ]; then
+		echo "$program: the page after the last byte loaded from the file is not writable (flags ${last#* })"
+		fail=1
+	fi
+	;;
+esac
 exit $fail

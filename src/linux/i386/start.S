@@ -16,4 +16,11 @@ _start:
 	call	_Z11end_processi	// end_process(int)
 	.size	_start, . - _start
 
+// The image ends with a writable byte, as any program with data does: the
+// loaders of the 2.0 to 2.6 years zero the rest of the page after the last
+// byte loaded from the file whether or not that page may be written, and
+// some end the process when it may not. "R" keeps it from --gc-sections.
+	.section .data.page_end, "awR", @progbits
+	.byte	0
+
 	.section .note.GNU-stack, "", @progbits
