@@ -6,11 +6,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +29,7 @@ std::string power_on_log(int portno)
 	       (portno == 278 ? "out 102h 5Fh\n" : "out 102h 3Fh\n") + "in 94h 7Fh\nout 94h FFh\n";
 }
 
-enum class stdout_to { pipe, closed, full_device };
+enum class stdout_to { pipe, closed, full_device, reader_gone };
 
 struct outcome {
 	int status = -1;
@@ -42,6 +45,22 @@ std::vector<std::string> child_environment(const std::vector<std::string> &setti
 			env.emplace_back(*e);
 	env.insert(env.end(), settings.begin(), settings.end());
 	return env;
+}
+
+// Standard output a pipe with no reader left, and SIGPIPE as a shell would
+// leave it, so a write there kills unless the program itself ignores it.
+void reader_gone_on_stdout()
+{
+	int ends[2];
+	if (pipe(ends) != 0)
+		_exit(126);
+	close(ends[0]);
+	dup2(ends[1], STDOUT_FILENO);
+	close(ends[1]);
+	signal(SIGPIPE, SIG_DFL);
+	sigset_t none;
+	sigemptyset(&none);
+	sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 outcome run(std::vector<std::string> argv, const std::vector<std::string> &settings = {},
@@ -66,6 +85,8 @@ outcome run(std::vector<std::string> argv, const std::vector<std::string> &setti
 			dup2(out[1], STDOUT_FILENO);
 		else if (where == stdout_to::full_device)
 			dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+		else if (where == stdout_to::reader_gone)
+			reader_gone_on_stdout();
 		else
 			close(STDOUT_FILENO);
 		dup2(err[1], STDERR_FILENO);
@@ -109,14 +130,24 @@ std::vector<std::string> command(const char *path, const std::vector<std::string
 	return argv;
 }
 
-// The hardware build runs here only without the right to reach ports: as root
-// through setpriv, which drops CAP_SYS_RAWIO from what it runs.
+// The hardware build runs here only without the right to reach ports:
+// through setpriv, which drops CAP_SYS_RAWIO from what it runs (as root from
+// the bounding set too). QUIMBEL_RUNNER, such as "/usr/bin/qemu-i386 -cpu
+// 486", runs it on another processor, inside the setpriv all the same: an
+// emulator may pass ioperm on to this kernel.
 std::vector<std::string> hardware_command(const std::vector<std::string> &args)
 {
 	std::vector<std::string> argv = command(QUIMBEL_PATH, args);
+	std::vector<std::string> prefix = {"/usr/bin/setpriv", "--inh-caps=-sys_rawio"};
 	if (geteuid() == 0)
-		argv.insert(argv.begin(), {"/usr/bin/setpriv", "--bounding-set=-sys_rawio",
-					   "--inh-caps=-sys_rawio", "--"});
+		prefix.emplace_back("--bounding-set=-sys_rawio");
+	prefix.emplace_back("--");
+	if (const char *runner = std::getenv("QUIMBEL_RUNNER")) {
+		std::istringstream words(runner);
+		for (std::string word; words >> word;)
+			prefix.push_back(word);
+	}
+	argv.insert(argv.begin(), prefix.begin(), prefix.end());
 	return argv;
 }
 
@@ -283,6 +314,66 @@ TEST(no_port_access, refusal_is_one_line_and_status_1)
 	const outcome rejected = run(command(QUIMBEL_WITHOUT_PORTS_PATH, {"3BC"}));
 	EXPECT_EQ(rejected.status, 255);
 	EXPECT_EQ(rejected.out, usage_text);
+}
+
+// What this kernel answers ioperm without CAP_SYS_RAWIO: EPERM, or ENOSYS
+// where it was built without ioperm. Asked by a child that first gives up
+// root, so it can never be granted a port.
+int kernel_refusal_errno()
+{
+	const pid_t pid = fork();
+	if (pid == 0) {
+		if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+			_exit(0);
+		_exit(syscall(SYS_ioperm, 0x94, 1, 1) == 0 ? 0 : errno);
+	}
+	int status = 0;
+	waitpid(pid, &status, 0);
+	return WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+}
+
+// The refusal under setpriv, or under QUIMBEL_RUNNER_REFUSAL's reason when
+// the runner answers ioperm itself (qemu-user does, with ENOSYS).
+std::string refusal_without_rawio()
+{
+	std::string reason;
+	if (const char *runner_reason = std::getenv("QUIMBEL_RUNNER_REFUSAL")) {
+		reason = runner_reason;
+	} else {
+		const int kernel_errno = kernel_refusal_errno();
+		EXPECT_TRUE(kernel_errno == EPERM || kernel_errno == ENOSYS) << kernel_errno;
+		reason = std::strerror(kernel_errno);
+	}
+	return "quimbel: no access to I/O ports 94h and 102h: " + reason + " (run quimbel as root)\n";
+}
+
+TEST_P(accepted, hardware_build_without_rawio_is_refused)
+{
+	const outcome r = run(hardware_command({GetParam().arg}));
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, "");
+	EXPECT_EQ(r.err, refusal_without_rawio());
+}
+
+TEST(untold, reader_gone_gives_status_2_not_sigpipe)
+{
+	// The same stdout kills a program that leaves SIGPIPE alone.
+	const outcome control = run({"/bin/sh", "-c", "echo x"}, {}, stdout_to::reader_gone);
+	EXPECT_EQ(control.status, 1000 + SIGPIPE);
+
+	for (int portno : {278, 378}) {
+		const outcome r = run(command(QUIMBEL_EMULATED_PATH, {std::to_string(portno)}), {},
+				      stdout_to::reader_gone);
+		EXPECT_EQ(r.status, 2) << portno;
+		EXPECT_EQ(r.err, power_on_log(portno)) << portno;
+	}
+}
+
+TEST(untold, hardware_build_usage_to_reader_gone_still_gives_255)
+{
+	const outcome r = run(hardware_command({"3BC"}), {}, stdout_to::reader_gone);
+	EXPECT_EQ(r.status, 255);
+	EXPECT_EQ(r.err, "");
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 // machine off. Before each run it writes the run's number to MARKER_PORT, so
 // the emulator's own I/O trace shows which run made which access.
 //
-// A line of /cases is a mode (root, user, norawio) and then one "=HEX" word
-// for each argument, the argument's bytes in hex ("=" alone is "").
+// A line of /cases is a mode (root, user, norawio), where standard output
+// goes (file, closed, full: /dev/full, gone: a pipe whose reader has gone),
+// the program (/quimbel, or /init itself, which then writes one line to
+// standard output as a program that leaves SIGPIPE alone) and then one
+// "=HEX" word for each argument, the argument's bytes in hex ("=" alone is
+// "").
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/io.h>
@@ -13,8 +17,10 @@
 #include <sys/reboot.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <grp.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -112,6 +118,26 @@ bool become(const std::string &mode)
 	return false;
 }
 
+// Standard output as the case asks; false for a case it does not know.
+bool point_stdout(const std::string &where, int file)
+{
+	if (where == "file")
+		return dup2(file, STDOUT_FILENO) == STDOUT_FILENO;
+	if (where == "closed")
+		return close(STDOUT_FILENO) == 0 || errno == EBADF;
+	if (where == "full") {
+		const int full = open("/dev/full", O_WRONLY);
+		return full >= 0 && dup2(full, STDOUT_FILENO) == STDOUT_FILENO;
+	}
+	if (where == "gone") {
+		int ends[2];
+		if (pipe(ends) != 0 || close(ends[0]) != 0)
+			return false;
+		return dup2(ends[1], STDOUT_FILENO) == STDOUT_FILENO && close(ends[1]) == 0;
+	}
+	return false;
+}
+
 void run(unsigned number, const std::string &line)
 {
 	std::vector<std::string> words;
@@ -124,10 +150,10 @@ void run(unsigned number, const std::string &line)
 			words.push_back(line.substr(start, end - start));
 		start = end + 1;
 	}
-	if (words.empty())
+	if (words.size() < 3)
 		return;
-	std::vector<std::string> args = {"/quimbel"};
-	for (size_t i = 1; i < words.size(); i++)
+	std::vector<std::string> args = {words[2]};
+	for (size_t i = 3; i < words.size(); i++)
 		args.push_back(unhex(words[i].substr(1)));
 
 	const int out = open("/run.out", O_RDWR | O_CREAT | O_TRUNC, 0666);
@@ -140,8 +166,15 @@ void run(unsigned number, const std::string &line)
 	const pid_t pid = fork();
 	if (pid == 0) {
 		dup2(nothing, STDIN_FILENO);
-		dup2(out, STDOUT_FILENO);
 		dup2(err, STDERR_FILENO);
+		if (!point_stdout(words[1], out))
+			_exit(121);
+		// As a shell leaves it, so that only the program can keep a
+		// reader that has gone from killing it.
+		signal(SIGPIPE, SIG_DFL);
+		sigset_t none;
+		sigemptyset(&none);
+		sigprocmask(SIG_SETMASK, &none, nullptr);
 		std::vector<char *> argv;
 		for (auto &a : args)
 			argv.push_back(a.data());
@@ -168,6 +201,10 @@ void run(unsigned number, const std::string &line)
 
 int main()
 {
+	if (getpid() != 1) {
+		static const char line[] = "control\n";
+		return write(STDOUT_FILENO, line, sizeof line - 1) < 0 ? 3 : 0;
+	}
 	mkdir("/dev", 0755);
 	mount("devtmpfs", "/dev", "devtmpfs", 0, nullptr);
 	console = open("/dev/ttyS0", O_WRONLY | O_NOCTTY);
@@ -180,7 +217,9 @@ int main()
 	const std::string text = contents(cases);
 	close(cases);
 
-	say("quimbel-guest-start");
+	utsname kernel = {};
+	uname(&kernel);
+	say(std::string("quimbel-guest-start ") + kernel.machine + " " + kernel.release);
 	unsigned number = 0;
 	size_t start = 0;
 	while (start < text.size() && number < MAX_RUNS) {

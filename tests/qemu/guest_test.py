@@ -12,6 +12,7 @@ import glob
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -42,28 +43,37 @@ BOARDS = {
                   writes={378: (0x25, 0x3C, 0xA5), 278: (0x25, 0x5C, 0xA5)}),
 }
 
-# (who runs it, arguments, what must happen). Who: root; user, uid and gid
-# 65534 with no capabilities; norawio, root without CAP_SYS_RAWIO, as the
-# host tests run the hardware build.
+# (who runs it, where its standard output goes, arguments, what must
+# happen). Who: root; user, uid and gid 65534 with no capabilities; norawio,
+# root without CAP_SYS_RAWIO, as the host tests run the hardware build.
+# Standard output: file, which the guest reports; closed; full, /dev/full;
+# gone, a pipe whose reader has gone, with SIGPIPE left at its default.
+# ("untold", N): the board set for N, the confirmation lost, status 2.
+# "sigpipe": /init itself instead of quimbel, a program that leaves SIGPIPE
+# alone, killed by it there: the gone case is real.
 CASES = [
-    ("root", ["378"], 378),
-    ("root", ["278"], 278),
-    ("root", [" +0378h"], 378),
-    ("root", [], "usage"),
-    ("root", ["278", "378"], "usage"),
-    ("root", [""], "usage"),
-    ("root", ["0x278"], "usage"),
-    ("root", ["956"], "usage"),
-    ("root", ["-378"], "usage"),
-    ("user", ["378"], "refused"),
-    ("user", ["278"], "refused"),
-    ("norawio", ["378"], "refused"),
-    ("norawio", ["278"], "refused"),
+    ("root", "file", ["378"], 378),
+    ("root", "file", ["278"], 278),
+    ("root", "file", [" +0378h"], 378),
+    ("root", "file", [], "usage"),
+    ("root", "file", ["278", "378"], "usage"),
+    ("root", "file", [""], "usage"),
+    ("root", "file", ["0x278"], "usage"),
+    ("root", "file", ["956"], "usage"),
+    ("root", "file", ["-378"], "usage"),
+    ("user", "file", ["378"], "refused"),
+    ("user", "file", ["278"], "refused"),
+    ("norawio", "file", ["378"], "refused"),
+    ("norawio", "file", ["278"], "refused"),
     # The command line is judged before the ports are asked for.
-    ("user", ["3BC"], "usage"),
-    ("user", [], "usage"),
+    ("user", "file", ["3BC"], "usage"),
+    ("user", "file", [], "usage"),
     # A refusal leaves nothing behind that spoils the next run.
-    ("root", ["278"], 278),
+    ("root", "file", ["278"], 278),
+    ("root", "closed", ["378"], ("untold", 378)),
+    ("root", "full", ["278"], ("untold", 278)),
+    ("root", "gone", ["378"], ("untold", 378)),
+    ("root", "gone", ["control"], "sigpipe"),
 ]
 
 BOARD_PORTS = (0x94, 0x102)
@@ -74,6 +84,7 @@ TRACE_LINE = re.compile(r"memory_region_ops_(read|write) cpu \d+ mr 0x[0-9a-f]+ 
 
 
 def newest_kernel():
+    """The 64-bit kernel of linux-image-cloud-amd64."""
     def version(path):
         return [int(n) for n in re.findall(r"\d+", os.path.basename(path))]
     kernels = sorted(glob.glob("/boot/vmlinuz-*-cloud-amd64"), key=version)
@@ -82,8 +93,9 @@ def newest_kernel():
     return kernels[-1]
 
 
-def case_line(who, args):
-    return " ".join([who] + ["=" + a.encode().hex() for a in args])
+def case_line(who, stdout, args, outcome):
+    program = "/init" if outcome == "sigpipe" else "/quimbel"
+    return " ".join([who, stdout, program] + ["=" + a.encode().hex() for a in args])
 
 
 def make_initrd(work, init, quimbel):
@@ -92,7 +104,7 @@ def make_initrd(work, init, quimbel):
     shutil.copy(init, os.path.join(root, "init"))
     shutil.copy(quimbel, os.path.join(root, "quimbel"))
     with open(os.path.join(root, "cases"), "w") as f:
-        f.write("".join(case_line(who, args) + "\n" for who, args, _ in CASES))
+        f.write("".join(case_line(*case) + "\n" for case in CASES))
     initrd = os.path.join(work, "initrd")
     with open(initrd, "wb") as out:
         subprocess.run(["cpio", "-o", "-H", "newc", "-R", "0:0", "--quiet"], cwd=root,
@@ -105,7 +117,10 @@ def boot(work, board, kernel, initrd, qemu):
                "-nodefaults", "-display", "none", "-no-reboot",
                "-serial", "file:" + os.path.join(work, "console"),
                "-kernel", kernel, "-initrd", initrd,
-               "-append", "console=ttyS0 panic=-1 quiet",
+               # The kernel's crypto self-tests and ISA PnP scan (i386) take
+               # seconds under emulation; a kernel without ISA PnP hands the
+               # word to /init, which takes no arguments.
+               "-append", "console=ttyS0 panic=-1 quiet cryptomgr.notests noisapnp",
                "-chardev", "file,id=marks,path=" + os.path.join(work, "marks"),
                "-device", "isa-debugcon,iobase=0x%x,chardev=marks" % MARKER_PORT,
                "-trace", "memory_region_ops_*", "-D", os.path.join(work, "trace")]
@@ -118,19 +133,22 @@ def boot(work, board, kernel, initrd, qemu):
 
 
 def guest_report(console):
-    """run number -> (status, stdout, stderr), and the number of runs the guest says it made."""
-    runs, end = {}, None
+    """run number -> (status, stdout, stderr), the number of runs the guest says
+    it made, and its kernel's machine and release."""
+    runs, end, kernel = {}, None, None
     for line in console.decode(errors="replace").splitlines():
         line = line.strip("\r")
         words = line.split(" ")
         if words[0] == "quimbel-guest-error":
             raise AssertionError("guest: " + line)
+        if words[0] == "quimbel-guest-start" and len(words) == 3:
+            kernel = (words[1], words[2])
         if words[0] == "quimbel-guest-end":
             end = int(words[1])
         if words[0] == "quimbel-run" and len(words) == 8:
             field = lambda text: b"" if text == "-" else bytes.fromhex(text)
             runs[int(words[1])] = (int(words[3]), field(words[5]), field(words[7]))
-    return runs, end
+    return runs, end, kernel
 
 
 def traced_accesses(trace):
@@ -150,11 +168,19 @@ def traced_accesses(trace):
     return before, segments, marks
 
 
+def portno_set(outcome):
+    """The address a run must set the board to, or None."""
+    if isinstance(outcome, tuple):
+        return outcome[1]
+    return outcome if outcome in (278, 378) else None
+
+
 def expected_accesses(board, outcome):
-    if outcome not in (278, 378):
+    portno = portno_set(outcome)
+    if portno is None:
         return []
     r94, r102 = board["reads"]
-    w1, w2, w3 = board["writes"][outcome]
+    w1, w2, w3 = board["writes"][portno]
     dev = board["device"]
     return [("read", 0x94, r94, 1, dev), ("write", 0x94, w1, 1, dev),
             ("read", 0x102, r102, 1, dev), ("write", 0x102, w2, 1, dev),
@@ -166,6 +192,10 @@ def expected_output(outcome):
         return 255, USAGE, ""
     if outcome == "refused":
         return 1, "", REFUSAL
+    if outcome == "sigpipe":
+        return 1000 + signal.SIGPIPE, "", ""
+    if isinstance(outcome, tuple):
+        return 2, "", ""
     return 0, confirmation(outcome), ""
 
 
@@ -174,8 +204,10 @@ def show(access):
     return "%s %xh %02Xh size %d %s" % (kind, addr, value, size, name)
 
 
-def check(board, runs, end, before, segments, marks, written):
+def check(board, machine, kernel, runs, end, before, segments, marks, written):
     faults = []
+    if kernel is None or kernel[0] != machine:
+        faults.append("guest kernel %s, want one for %s" % (kernel and " ".join(kernel), machine))
     if end != len(CASES):
         faults.append("guest report ends with %r runs, want %d" % (end, len(CASES)))
     if marks != list(range(len(CASES) + 1)):
@@ -186,8 +218,8 @@ def check(board, runs, end, before, segments, marks, written):
         faults.append("accesses after the last run: %s" % [show(a) for a in segments[len(CASES)]])
 
     want_written = {0x94: b"", 0x102: b""}
-    for number, (who, args, outcome) in enumerate(CASES):
-        name = "run %d (%s %s)" % (number, who, args)
+    for number, (who, stdout, args, outcome) in enumerate(CASES):
+        name = "run %d (%s, stdout %s, %s)" % (number, who, stdout, args)
         status, out, err = expected_output(outcome)
         got = runs.get(number)
         if got is None:
@@ -231,28 +263,32 @@ def main():
     parser.add_argument("--init", required=True)
     parser.add_argument("--quimbel", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--kernel", help="default: the newest /boot/vmlinuz-*-cloud-amd64")
     parser.add_argument("--qemu", default="qemu-system-x86_64")
+    parser.add_argument("--machine", default="x86_64", help="what the guest kernel's uname must say")
     options = parser.parse_args()
     board = BOARDS[options.board]
 
     shutil.rmtree(options.work, ignore_errors=True)
     os.makedirs(options.work)
-    kernel = newest_kernel()
+    kernel_path = options.kernel or newest_kernel()
     initrd = make_initrd(options.work, options.init, options.quimbel)
     started = time.monotonic()
-    status = boot(options.work, board, kernel, initrd, options.qemu)
+    status = boot(options.work, board, kernel_path, initrd, options.qemu)
     seconds = time.monotonic() - started
 
-    runs, end = guest_report(read(os.path.join(options.work, "console")))
+    runs, end, kernel = guest_report(read(os.path.join(options.work, "console")))
     before, segments, marks = traced_accesses(read(os.path.join(options.work, "trace")).decode(errors="replace"))
     written = {port: read(os.path.join(options.work, "written-%x" % port)) for port in BOARD_PORTS}
-    faults = check(board, runs, end, before, segments, marks, written)
+    faults = check(board, options.machine, kernel, runs, end, before, segments, marks, written)
 
-    print("%s: %s, %d runs in one boot, %.1f s, QEMU status %d" %
-          (options.board, os.path.basename(kernel), len(CASES), seconds, status))
+    print("%s: %s (%s), %d runs in one boot, %.1f s, QEMU status %d" %
+          (options.board, os.path.basename(kernel_path), kernel and " ".join(kernel),
+           len(CASES), seconds, status))
     for number, segment in enumerate(segments[:len(CASES)]):
-        print("run %2d %-8s %-16r %s" % (number, CASES[number][0], CASES[number][1],
-                                        "; ".join(show(a) for a in segment) or "no access"))
+        who, stdout, args, _ = CASES[number]
+        print("run %2d %-8s %-6s %-16r %s" % (number, who, stdout, args,
+                                             "; ".join(show(a) for a in segment) or "no access"))
     if faults:
         print("console:\n" + read(os.path.join(options.work, "console")).decode(errors="replace"))
         print("\n".join("FAIL " + f for f in faults))
