@@ -201,6 +201,7 @@ void run(unsigned number, const std::string &line)
 
 int main()
 {
+	// Not the guest's first process: a case's control program.
 	if (getpid() != 1) {
 		static const char line[] = "control\n";
 		return write(STDOUT_FILENO, line, sizeof line - 1) < 0 ? 3 : 0;
