@@ -15,7 +15,8 @@ constexpr long INTERRUPTED = -4;    // -EINTR
 // with EPIPE, and the status says so, instead of the signal ending the process.
 extern "C" void ignore_broken_pipe()
 {
-	sys_signal(SIGPIPE_NUMBER, SIG_IGN_HANDLER);
+	const old_sigaction ignore = {SIG_IGN_HANDLER, 0, 0, 0};
+	sys_sigaction(SIGPIPE_NUMBER, &ignore);
 }
 
 bool write_stdout(const char *text, unsigned length)

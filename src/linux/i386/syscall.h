@@ -6,7 +6,7 @@
 
 constexpr long SYS_EXIT = 1;
 constexpr long SYS_WRITE = 4;
-constexpr long SYS_SIGNAL = 48;    // rt_sigaction came only with 2.2
+constexpr long SYS_SIGACTION = 67;    // the first form: rt_sigaction came only with 2.2
 constexpr long SYS_IOPERM = 101;
 
 constexpr int SIGPIPE_NUMBER = 13;
@@ -30,10 +30,21 @@ inline long sys_write(int fd, const char *text, unsigned long length)
 	return result;
 }
 
-inline long sys_signal(int signal, unsigned long handler)
+// The kernel's first struct sigaction, unchanged on i386 since 1.0.
+struct old_sigaction {
+	unsigned long handler;
+	unsigned long mask;
+	unsigned long flags;
+	unsigned long restorer;
+};
+
+inline long sys_sigaction(int signal, const old_sigaction *action)
 {
 	long result;
-	asm volatile("int $0x80" : "=a"(result) : "0"(SYS_SIGNAL), "b"(signal), "c"(handler) : "memory");
+	asm volatile("int $0x80"
+		     : "=a"(result)
+		     : "0"(SYS_SIGACTION), "b"(signal), "c"(action), "d"(0)
+		     : "memory");
 	return result;
 }
 
