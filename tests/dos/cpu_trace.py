@@ -24,10 +24,10 @@ NO_MICRO_CHANNEL_BIOSES = {
 ACCESS_ORDER = [("in", 0x94), ("out", 0x94), ("in", 0x102), ("out", 0x102), ("in", 0x94), ("out", 0x94)]
 
 
-def board_log(reads, pos2_written, setup_written):
-    return [("in", 0x94, reads[0x94]), ("out", 0x94, setup_written[0]),
-            ("in", 0x102, reads[0x102]), ("out", 0x102, pos2_written),
-            ("in", 0x94, reads[0x94]), ("out", 0x94, setup_written[1])]
+def board_log(setup_reads, pos2_read, pos2_written, setup_written):
+    return [("in", 0x94, setup_reads[0]), ("out", 0x94, setup_written[0]),
+            ("in", 0x102, pos2_read), ("out", 0x102, pos2_written),
+            ("in", 0x94, setup_reads[1]), ("out", 0x94, setup_written[1])]
 
 
 class Case(unittest.TestCase):
@@ -87,22 +87,24 @@ class Table(Case):
 
 class Board(Case):
     def test_six_accesses_with_their_bytes(self):
-        # (94h reads, 102h reads, portno, byte to 102h, bytes to 94h)
+        # (94h reads, 102h reads, portno, byte to 102h, bytes to 94h); the
+        # second read of 94h is its own.
         cases = [
-            (0xFF, 0x9A, 278, 0x5A, (0x7F, 0xFF)),
-            (0xFF, 0x9A, 378, 0x3A, (0x7F, 0xFF)),
-            (0xFF, 0x00, 278, 0x40, (0x7F, 0xFF)),
-            (0xFF, 0x00, 378, 0x20, (0x7F, 0xFF)),
-            (0x7F, 0xFF, 278, 0x5F, (0x7F, 0xFF)),
-            (0x00, 0xFF, 378, 0x3F, (0x00, 0x80)),
-            (0x5A, 0xC3, 378, 0x23, (0x5A, 0xDA)),
-            (0xA5, 0x1C, 278, 0x5C, (0x25, 0xA5)),
+            ((0xFF, 0xFF), 0x9A, 278, 0x5A, (0x7F, 0xFF)),
+            ((0xFF, 0xFF), 0x9A, 378, 0x3A, (0x7F, 0xFF)),
+            ((0xFF, 0xFF), 0x00, 278, 0x40, (0x7F, 0xFF)),
+            ((0xFF, 0xFF), 0x00, 378, 0x20, (0x7F, 0xFF)),
+            ((0x7F, 0x7F), 0xFF, 278, 0x5F, (0x7F, 0xFF)),
+            ((0x00, 0x00), 0xFF, 378, 0x3F, (0x00, 0x80)),
+            ((0x5A, 0x5A), 0xC3, 378, 0x23, (0x5A, 0xDA)),
+            ((0x5A, 0x12), 0xC3, 378, 0x23, (0x5A, 0x92)),
+            ((0xA5, 0x1C), 0x1C, 278, 0x5C, (0x25, 0x9C)),
         ]
         for setup, pos2, portno, pos2_written, setup_written in cases:
             reads = {0x94: setup, 0x102: pos2}
             with self.subTest(reads=reads, portno=portno):
                 r = self.run_com(b" %d" % portno, reads=reads)
-                self.assertEqual(r.accesses, board_log(reads, pos2_written, setup_written))
+                self.assertEqual(r.accesses, board_log(setup, pos2, pos2_written, setup_written))
                 self.assert_set(r, portno)
 
     def test_feature_byte_other_bits_do_not_matter(self):

@@ -4,6 +4,7 @@ answers INT 15h function C0h as it is told, DOS write and exit, and every
 in and out instruction recorded. One Uc serves every run: memory and
 registers are set afresh each time."""
 import collections
+import ctypes
 
 from unicorn import Uc, UcError, UC_ARCH_X86, UC_MODE_16, UC_HOOK_INSN, UC_HOOK_INTR, UC_HOOK_CODE
 from unicorn import x86_const as x86
@@ -73,18 +74,55 @@ class Run:
         self.later_instructions = []
 
 
+def register_access(uc):
+    """Reading and writing a plain register: straight through the library
+    where the binding lets us (its own reg_read weighs every register kind
+    on each call, and the hooks make many calls a run)."""
+    try:
+        from unicorn.unicorn import _uc as lib
+        handle = uc._uch
+        value = ctypes.c_uint64()
+        ref = ctypes.byref(value)
+        lib_read, lib_write = lib.uc_reg_read, lib.uc_reg_write
+
+        def read(reg):
+            lib_read(handle, reg, ref)
+            return value.value
+
+        def write(reg, new):
+            value.value = new
+            lib_write(handle, reg, ref)
+        read(x86.UC_X86_REG_AX)
+        return read, write
+    except (ImportError, AttributeError):
+        return uc.reg_read, uc.reg_write
+
+
 class Machine:
     def __init__(self, image, check_8086=False):
         if len(image) > 0xFF00 - 0x100:
             raise ValueError("image too big for a .COM")
         self.image = image
         self.uc = uc = Uc(UC_ARCH_X86, UC_MODE_16)
+        self.get, self.set = register_access(uc)
         # The program's segment and the BIOS's: any access elsewhere stops the run.
         uc.mem_map(BASE, 0x10000)
         uc.mem_map(BIOS_SEGMENT * 16, 0x10000)
         self.template = bytearray([STALE_BYTE]) * 0x10000
         self.template[0:2] = b"\xcd\x20"
         self.template[0x100:0x100 + len(image)] = image
+        # The registers at the start of every run, as DOS leaves them for a .COM
+        # (and stale where it promises nothing).
+        for reg in (x86.UC_X86_REG_CS, x86.UC_X86_REG_DS, x86.UC_X86_REG_ES, x86.UC_X86_REG_SS):
+            uc.reg_write(reg, SEGMENT)
+        uc.reg_write(x86.UC_X86_REG_ESP, 0x5A5AFFFE)   # the upper half stale
+        # Interrupts on, as DOS runs a program; the direction flag set, which
+        # the program must not rely on.
+        uc.reg_write(x86.UC_X86_REG_EFLAGS, 0x0002 | INTERRUPT | DIRECTION)
+        for reg in (x86.UC_X86_REG_EAX, x86.UC_X86_REG_EBX, x86.UC_X86_REG_ECX, x86.UC_X86_REG_EDX,
+                    x86.UC_X86_REG_ESI, x86.UC_X86_REG_EDI, x86.UC_X86_REG_EBP):
+            uc.reg_write(reg, 0xA5A5A5A5)
+        self.start = uc.context_save()
         uc.hook_add(UC_HOOK_INSN, self._port_in, None, 1, 0, x86.UC_X86_INS_IN)
         uc.hook_add(UC_HOOK_INSN, self._port_out, None, 1, 0, x86.UC_X86_INS_OUT)
         uc.hook_add(UC_HOOK_INTR, self._interrupt)
@@ -95,8 +133,10 @@ class Machine:
             uc.hook_add(UC_HOOK_CODE, self._instruction)
 
     def run(self, tail, bios=MICRO_CHANNEL_BIOS, reads=None, write_result="all"):
-        """Runs the image with this command tail; write_result is "all",
-        "short" (DOS takes one byte less than asked) or "error"."""
+        """Runs the image with this command tail. reads gives what each port
+        reads: a byte, or a tuple of bytes for its reads in turn.
+        write_result is "all", "short" (DOS takes one byte less than asked)
+        or "error"."""
         self.r = r = Run()
         self.bios = bios
         self.reads = reads or {0x94: 0xFF, 0x102: 0x9A}
@@ -110,15 +150,7 @@ class Machine:
         table = bytes([8, 0, 0xFC, 0x04, 0x00, bios.feature or 0, 0, 0, 0, 0])
         uc.mem_write(BIOS_SEGMENT * 16 + BIOS_TABLE, table)
 
-        for reg in (x86.UC_X86_REG_CS, x86.UC_X86_REG_DS, x86.UC_X86_REG_ES, x86.UC_X86_REG_SS):
-            uc.reg_write(reg, SEGMENT)
-        uc.reg_write(x86.UC_X86_REG_ESP, 0x5A5AFFFE)
-        # Interrupts on, as DOS runs a program; the direction flag set, which
-        # the program must not rely on.
-        uc.reg_write(x86.UC_X86_REG_EFLAGS, 0x0002 | INTERRUPT | DIRECTION)
-        for reg in (x86.UC_X86_REG_EAX, x86.UC_X86_REG_EBX, x86.UC_X86_REG_ECX, x86.UC_X86_REG_EDX,
-                    x86.UC_X86_REG_ESI, x86.UC_X86_REG_EDI, x86.UC_X86_REG_EBP):
-            uc.reg_write(reg, 0xA5A5A5A5)
+        uc.context_restore(self.start)
         try:
             uc.emu_start(BASE + 0x100, 0, count=STEP_LIMIT)
         except UcError as e:
@@ -127,19 +159,22 @@ class Machine:
             r.faults.append("no INT 21h function 4Ch within %d instructions" % STEP_LIMIT)
         return r
 
-    def _opcode(self, uc):
-        return uc.mem_read(BASE + uc.reg_read(x86.UC_X86_REG_IP), 1)[0]
-
     def _access(self, uc, kind, port, value, opcode):
         r = self.r
-        if self._opcode(uc) != opcode:
-            r.faults.append("%s at %Xh by opcode %02Xh" % (kind, port, self._opcode(uc)))
+        used = uc.mem_read(BASE + self.get(x86.UC_X86_REG_IP), 1)[0]
+        if used != opcode:
+            r.faults.append("%s at %Xh by opcode %02Xh" % (kind, port, used))
         r.accesses.append((kind, port, value))
         r.events.append((kind, port, value))
-        r.interrupts_off.append(not uc.reg_read(x86.UC_X86_REG_EFLAGS) & INTERRUPT)
+        r.interrupts_off.append(not self.get(x86.UC_X86_REG_EFLAGS) & INTERRUPT)
 
     def _port_in(self, uc, port, size, _):
-        value = self.reads.get(port, 0xFF)
+        # A port's reads, in turn; the last one stays.
+        values = self.reads.get(port, 0xFF)
+        if isinstance(values, tuple):
+            seen = sum(1 for a in self.r.accesses if a[:2] == ("in", port))
+            values = values[min(seen, len(values) - 1)]
+        value = values
         self._access(uc, "in", port, value, IN_AL_DX)
         return value
 
@@ -148,31 +183,31 @@ class Machine:
 
     def _interrupt(self, uc, number, _):
         r = self.r
-        ax = uc.reg_read(x86.UC_X86_REG_AX)
-        flags = uc.reg_read(x86.UC_X86_REG_EFLAGS)
+        ax = self.get(x86.UC_X86_REG_AX)
+        if number == 0x21 and ax >> 8 == 0x4C:
+            r.status = ax & 0xFF
+            uc.emu_stop()
+            return
+        flags = self.get(x86.UC_X86_REG_EFLAGS)
         if number == 0x15 and ax >> 8 == 0xC0:
             r.events.append(("int15",))
             bios = self.bios
             if bios.ah is not None:
-                uc.reg_write(x86.UC_X86_REG_AX, bios.ah << 8 | ax & 0xFF)
+                self.set(x86.UC_X86_REG_AX, bios.ah << 8 | ax & 0xFF)
             if bios.feature is not None:
-                uc.reg_write(x86.UC_X86_REG_ES, BIOS_SEGMENT)
-                uc.reg_write(x86.UC_X86_REG_BX, BIOS_TABLE)
-            uc.reg_write(x86.UC_X86_REG_EFLAGS, flags | CARRY if bios.carry else flags & ~CARRY)
+                self.set(x86.UC_X86_REG_ES, BIOS_SEGMENT)
+                self.set(x86.UC_X86_REG_BX, BIOS_TABLE)
+            self.set(x86.UC_X86_REG_EFLAGS, flags | CARRY if bios.carry else flags & ~CARRY)
             return
-        if number != 0x21 or ax >> 8 not in (0x40, 0x4C):
+        if number != 0x21 or ax >> 8 != 0x40:
             r.faults.append("INT %02Xh with AX %04Xh" % (number, ax))
             uc.emu_stop()
             return
-        if ax >> 8 == 0x4C:
-            r.status = ax & 0xFF
-            uc.emu_stop()
-            return
 
-        handle = uc.reg_read(x86.UC_X86_REG_BX)
-        count = uc.reg_read(x86.UC_X86_REG_CX)
-        offset = uc.reg_read(x86.UC_X86_REG_DX)
-        if handle not in (1, 2) or uc.reg_read(x86.UC_X86_REG_DS) != SEGMENT or count == 0 \
+        handle = self.get(x86.UC_X86_REG_BX)
+        count = self.get(x86.UC_X86_REG_CX)
+        offset = self.get(x86.UC_X86_REG_DX)
+        if handle not in (1, 2) or self.get(x86.UC_X86_REG_DS) != SEGMENT or count == 0 \
                 or offset + count > 0x10000:
             r.faults.append("write of %d bytes from %04Xh to handle %d" % (count, offset, handle))
             uc.emu_stop()
@@ -181,16 +216,16 @@ class Machine:
             r.faults.append("write with interrupts off")
         if self.write_result == "error":
             # Access denied, nothing written.
-            uc.reg_write(x86.UC_X86_REG_AX, 5)
-            uc.reg_write(x86.UC_X86_REG_EFLAGS, flags | CARRY)
+            self.set(x86.UC_X86_REG_AX, 5)
+            self.set(x86.UC_X86_REG_EFLAGS, flags | CARRY)
             r.events.append(("write", handle, b""))
             return
         taken = count if self.write_result == "all" else count - 1
         data = bytes(uc.mem_read(BASE + offset, taken))
         r.output[handle] += data
         r.events.append(("write", handle, data))
-        uc.reg_write(x86.UC_X86_REG_AX, taken)
-        uc.reg_write(x86.UC_X86_REG_EFLAGS, flags & ~CARRY)
+        self.set(x86.UC_X86_REG_AX, taken)
+        self.set(x86.UC_X86_REG_EFLAGS, flags & ~CARRY)
 
     def _instruction(self, uc, address, size, _):
         code = bytes(uc.mem_read(address, size))
