@@ -141,19 +141,33 @@ void PrintTo(const table_row &row, std::ostream *out)
 	std::exit(2);
 }
 
-// A field's escapes (\s blank, \t \n \r \f \v, \\, \e nothing, \{) and
-// repeats ({TEXT*N}).
+// What the escape \c stands for (\e: nothing), or nullptr.
+const char *escaped(char c)
+{
+	switch (c) {
+	case 's': return " ";
+	case 't': return "\t";
+	case 'n': return "\n";
+	case 'r': return "\r";
+	case 'f': return "\f";
+	case 'v': return "\v";
+	case '\\': return "\\";
+	case '{': return "{";
+	case 'e': return "";
+	default: return nullptr;
+	}
+}
+
+// A field with its escapes and repeats ({TEXT*N}) worked out.
 std::string unescape(const std::string &field, int line)
 {
 	std::string text;
 	for (size_t i = 0; i < field.size(); i++) {
 		if (field[i] == '\\') {
-			static const std::string from = "stnrfv\\e{", to = " \t\n\r\f\v\\_{";
-			const size_t k = i + 1 < field.size() ? from.find(field[i + 1]) : std::string::npos;
-			if (k == std::string::npos)
+			const char *stands_for = i + 1 < field.size() ? escaped(field[i + 1]) : nullptr;
+			if (stands_for == nullptr)
 				bad_table(line, "bad escape in " + field);
-			if (from[k] != 'e')
-				text += to[k];
+			text += stands_for;
 			i++;
 		} else if (field[i] == '{') {
 			const size_t close = field.find('}', i);

@@ -27,7 +27,7 @@ MICRO_CHANNEL = 0x02       # feature information byte 1 (table byte 5), bit 1
 # they were).
 Bios = collections.namedtuple("Bios", "carry ah feature")
 MICRO_CHANNEL_BIOS = Bios(False, 0, 0xF2)
-NO_FUNCTION_BIOS = Bios(True, 0x86, None)        # the PC/XT answer
+NO_FUNCTION_BIOS = Bios(True, 0x86, None)        # a BIOS without the function (PC, XT)
 ISA_TABLE_BIOS = Bios(False, 0, 0x70)           # DOSBox's answer
 AH_LEFT_BIOS = Bios(False, None, 0xF2)          # CF clear, AH still C0h
 CARRY_WITH_TABLE_BIOS = Bios(True, 0, 0xF2)
