@@ -141,8 +141,11 @@ def make_tail(rng, seeds):
 def make_bios(rng):
     if rng.random() < 0.8:
         return dm.Bios(False, 0, rng.randrange(0x100) | dm.MICRO_CHANNEL)
-    return dm.Bios(rng.random() < 0.5, rng.choice([0, 0x86, None]),
-                   rng.choice([None, rng.randrange(0x100)]))
+    carry, ah = rng.random() < 0.5, rng.choice([0, 0x86, None])
+    # A success that leaves ES:BX as they were would make the answer depend
+    # on whatever they point to: never given.
+    feature = rng.choice([None, rng.randrange(0x100)]) if carry or ah != 0 else rng.randrange(0x100)
+    return dm.Bios(carry, ah, feature)
 
 
 def main():
