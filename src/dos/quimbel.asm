@@ -1,6 +1,7 @@
 ; QUIMBEL.COM: moves the PS/2 system board's parallel port to 278h or 378h
 ; and makes it bi-directional. 8086 instructions only, so that it runs on
-; every PS/2, the 8086 and 80286 models included. nasm -f bin.
+; every PS/2 of the Micro Channel kind, the 80286 Models 50 and 60 included.
+; nasm -f bin.
 	cpu 8086
 	org 100h
 
@@ -46,16 +47,17 @@ USAGE_STATUS	equ 255
 ; stays well inside 16 bits, sign and all.
 DECIMAL_CEILING	equ 400h
 
-; A .COM starts with CS = DS = ES = SS and SP near the segment top; no other
-; register, the direction flag included, is promised.
-main:
+; The .COM entry. DOS starts it with CS = DS = ES = SS and SP near the
+; segment top, and promises no other register, the direction flag included.
+start:
 	cld
 
 ; Splits the command tail in place as DOS C programs do: blanks and tabs
 ; separate words, and a double-quoted stretch, blanks included, belongs to
 ; its word with the quotes removed. The words' characters are closed up from
 ; TAIL on and ended by a NUL, so with one word that word is at TAIL.
-; Gives BX = the number of words. Clobbers AX, CX, DX, SI, DI.
+; Gives BX = the number of words, and goes on into main.
+; Clobbers AX, CX, DX, SI, DI.
 split_words:
 	mov si, TAIL_LENGTH
 	lodsb
@@ -92,7 +94,10 @@ split_words:
 .done:
 	mov al, 0
 	stosb
+	; fall through
 
+; Takes BX = the number of words, the first one at TAIL. Never returns.
+main:
 	dec bx			; exactly one word
 	jnz show_usage
 	mov si, TAIL
@@ -109,7 +114,7 @@ split_words:
 	call claim_board_ports
 	call set_board_parallel_port	; and print_confirmation after it
 	sbb al, al		; CF: DOS did not take it all
-	and al, UNTOLD_STATUS
+	and al, UNTOLD_STATUS	; or else SET_STATUS, 0
 	jmp end_process
 
 ; Writes the usage text whatever DOS makes of it: the status is 255 either
@@ -157,7 +162,7 @@ decimal_value:
 	sub al, '0'
 	cmp al, 9
 	ja .done		; below '0' wraps above 9 too
-	cmp bh, DECIMAL_CEILING >> 8
+	cmp bh, DECIMAL_CEILING >> 8	; a multiple of 100h: BH tells
 	jae .digit
 	cbw
 	xchg ax, bx
@@ -249,7 +254,8 @@ dos_write:
 refusal:	db "QUIMBEL: no Micro Channel system board found; no port was touched"
 REFUSAL_SIZE	equ $ - refusal + 2
 confirmation:	db CR, LF, "Parallel port set to "
-hundreds:	db "378h", CR, LF, "Bi-Directional mode"
+hundreds:	db "3"		; main makes it a 2 for 278
+		db "78h", CR, LF, "Bi-Directional mode"
 CONFIRMATION_SIZE equ $ - confirmation + 4
 usage:		db CR, LF, CR, LF, "Usage: QUIMBEL >portno<", CR, LF, CR, LF
 		db "Where portno is the port number you wish the", CR, LF
