@@ -1,4 +1,6 @@
-// What the program writes on standard output, as the tests expect it.
+// What the programs write, as the tests expect it; the Python tests read this
+// file too (tests/messages.py), so each message is one literal or one run of
+// literals.
 #ifndef QUIMBEL_TEST_MESSAGES_H
 #define QUIMBEL_TEST_MESSAGES_H
 
@@ -9,9 +11,16 @@ inline const std::string usage_text = "\n\nUsage: QUIMBEL >portno<\n\n"
 				      "PS/2 system board parallel port set to.\n"
 				      "It must be either 278 or 378\n\n\n";
 
+inline const std::string confirmation_format = "\nParallel port set to %dh\nBi-Directional mode\n\n";
+
+// QUIMBEL.COM on a machine whose BIOS reports no Micro Channel, to handle 2.
+inline const std::string no_micro_channel_text =
+	"QUIMBEL: no Micro Channel system board found; no port was touched\n";
+
 inline std::string confirmation(int portno)
 {
-	return "\nParallel port set to " + std::to_string(portno) + "h\nBi-Directional mode\n\n";
+	std::string text = confirmation_format;
+	return text.replace(text.find("%d"), 2, std::to_string(portno));
 }
 
 #endif

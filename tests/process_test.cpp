@@ -11,8 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -151,50 +153,100 @@ std::vector<std::string> hardware_command(const std::vector<std::string> &args)
 	return argv;
 }
 
-struct named_args {
-	const char *name;
+// One row of tests/command_lines.txt that reaches Linux.
+struct table_row {
+	std::string name;
+	int portno = 0;   // 0: the usage text
 	std::vector<std::string> args;
 };
 
-void PrintTo(const named_args &c, std::ostream *out)
+void PrintTo(const table_row &row, std::ostream *out)
 {
-	*out << c.name;
+	*out << row.name;
 }
 
-std::string repeated(const std::string &piece, size_t times)
+[[noreturn]] void bad_table(int line, const std::string &why)
+{
+	std::fprintf(stderr, "%s:%d: %s\n", QUIMBEL_COMMAND_LINES, line, why.c_str());
+	std::exit(2);
+}
+
+// What the escape \c stands for (\e: nothing), or nullptr.
+const char *escaped(char c)
+{
+	switch (c) {
+	case 's': return " ";
+	case 't': return "\t";
+	case 'n': return "\n";
+	case 'r': return "\r";
+	case 'f': return "\f";
+	case 'v': return "\v";
+	case '\\': return "\\";
+	case '{': return "{";
+	case 'e': return "";
+	default: return nullptr;
+	}
+}
+
+// A field with its escapes and repeats ({TEXT*N}) worked out.
+std::string unescape(const std::string &field, int line)
 {
 	std::string text;
-	for (size_t i = 0; i < times; i++)
-		text += piece;
+	for (size_t i = 0; i < field.size(); i++) {
+		if (field[i] == '\\') {
+			const char *stands_for = i + 1 < field.size() ? escaped(field[i + 1]) : nullptr;
+			if (stands_for == nullptr)
+				bad_table(line, "bad escape in " + field);
+			text += stands_for;
+			i++;
+		} else if (field[i] == '{') {
+			const size_t close = field.find('}', i);
+			const size_t star = field.rfind('*', close);
+			if (close == std::string::npos || star == std::string::npos || star < i ||
+			    star + 1 == close ||
+			    field.find_first_not_of("0123456789", star + 1) != close)
+				bad_table(line, "bad repeat in " + field);
+			const std::string piece = unescape(field.substr(i + 1, star - i - 1), line);
+			for (unsigned long n = std::stoul(field.substr(star + 1, close - star - 1)); n > 0; n--)
+				text += piece;
+			i = close;
+		} else {
+			text += field[i];
+		}
+	}
 	return text;
 }
 
-// Command lines that must give the usage text.
-const named_args rejected_lines[] = {
-	{"no_argument", {}},
-	{"two_arguments", {"278", "378"}},
-	{"accepted_then_more", {"378", "x"}},
-	{"empty", {""}},
-	{"hex_prefix", {"0x278"}},
-	{"hex_digits", {"3BC"}},
-	{"decimal_address", {"956"}},
-	{"letter_first", {"h278"}},
-	{"negative_378", {"-378"}},
-	{"negative_278", {"-278"}},
-	{"two_signs", {"+-278"}},
-	{"line_feed_first", {"\n278"}},
-	{"carriage_return_first", {"\r378"}},
-	{"form_feed_first", {"\f278"}},
-	{"vertical_tab_first", {"\v378"}},
-	{"split_digits", {"27 8"}},
-	{"wraps_16_bits", {"65814"}},
-	{"wraps_16_bits_negative", {"-65258"}},
-	{"wraps_32_bits", {"4294967574"}},
-	{"ten_thousand_digits", {repeated("278", 3334)}},
-	{"ten_thousand_nines", {"-" + repeated("9", 10000)}},
-};
+// The rows that reach Linux (all, linux) and give the usage text, or those
+// that give an address.
+std::vector<table_row> table_rows(bool want_usage)
+{
+	std::ifstream in(QUIMBEL_COMMAND_LINES);
+	if (!in)
+		bad_table(0, "cannot be read");
+	std::vector<table_row> rows;
+	std::string text;
+	for (int line = 1; std::getline(in, text); line++) {
+		std::istringstream fields(text);
+		std::string name, outcome, where, field;
+		if (!(fields >> name) || name[0] == '#')
+			continue;
+		if (!(fields >> outcome >> where) || (outcome != "usage" && outcome != "278" && outcome != "378") ||
+		    (where != "all" && where != "linux" && where != "dos" && where != "psp"))
+			bad_table(line, "bad row");
+		if ((where != "all" && where != "linux") || (outcome == "usage") != want_usage)
+			continue;
+		table_row row{name, outcome == "usage" ? 0 : std::stoi(outcome), {}};
+		while (fields >> field)
+			row.args.push_back(unescape(field, line));
+		rows.push_back(row);
+	}
+	if (rows.empty())
+		bad_table(0, "no rows");
+	return rows;
+}
 
-class rejected : public ::testing::TestWithParam<named_args> {};
+class rejected : public ::testing::TestWithParam<table_row> {};
 
 TEST_P(rejected, emulated_build_prints_usage_and_touches_no_port)
 {
@@ -212,48 +264,23 @@ TEST_P(rejected, hardware_build_prints_usage)
 	EXPECT_EQ(r.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(lines, rejected, ::testing::ValuesIn(rejected_lines),
-			 [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(lines, rejected, ::testing::ValuesIn(table_rows(true)),
+			 [](const auto &info) { return info.param.name; });
 
-struct accepted_line {
-	const char *name;
-	std::string arg;
-	int portno;
-};
-
-void PrintTo(const accepted_line &c, std::ostream *out)
-{
-	*out << c.name;
-}
-
-const accepted_line accepted_lines[] = {
-	{"plain_278", "278", 278},
-	{"plain_378", "378", 378},
-	{"leading_zero", "0278", 278},
-	{"plus_sign", "+278", 278},
-	{"trailing_h", "278h", 278},
-	{"blank_and_text", "278 abc", 278},
-	{"blanks_sign_zero", "  +0378", 378},
-	{"tab_first", "\t378", 378},
-	{"blanks_and_tabs", " \t \t278", 278},
-	{"trailing_line_feed", "378\n", 378},
-	{"long_leading_zeros", repeated("0", 9997) + "378", 378},
-};
-
-class accepted : public ::testing::TestWithParam<accepted_line> {};
+class accepted : public ::testing::TestWithParam<table_row> {};
 
 TEST_P(accepted, sets_board_then_confirms)
 {
-	const accepted_line &c = GetParam();
-	const outcome r = run(command(QUIMBEL_EMULATED_PATH, {c.arg}));
+	const table_row &c = GetParam();
+	const outcome r = run(command(QUIMBEL_EMULATED_PATH, c.args));
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.out, confirmation(c.portno));
 	EXPECT_EQ(r.out.size(), 48u);
 	EXPECT_EQ(r.err, power_on_log(c.portno));
 }
 
-INSTANTIATE_TEST_SUITE_P(lines, accepted, ::testing::ValuesIn(accepted_lines),
-			 [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(lines, accepted, ::testing::ValuesIn(table_rows(false)),
+			 [](const auto &info) { return info.param.name; });
 
 TEST(untold, board_set_but_confirmation_lost_gives_status_2)
 {
@@ -349,7 +376,7 @@ std::string refusal_without_rawio()
 
 TEST_P(accepted, hardware_build_without_rawio_is_refused)
 {
-	const outcome r = run(hardware_command({GetParam().arg}));
+	const outcome r = run(hardware_command(GetParam().args));
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.out, "");
 	EXPECT_EQ(r.err, refusal_without_rawio());

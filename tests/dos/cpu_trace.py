@@ -1,212 +1,180 @@
 #!/usr/bin/python3
 """QUIMBEL.COM on the unicorn CPU emulator, which reports every in, out and
-int instruction: the six port accesses and their bytes, none on a rejected
-command line, and the bytes written to handle 1.
+int instruction and, decoded by capstone, every instruction it executes:
+the six port accesses and their bytes with interrupts off, none on a
+rejected command line or without Micro Channel, the bytes written to
+handles 1 and 2, the errorlevels, and 8086 code alone.
 
 Usage: cpu_trace.py QUIMBEL.COM
 """
 import sys
 import unittest
 
-from unicorn import Uc, UcError, UC_ARCH_X86, UC_MODE_16, UC_HOOK_INSN, UC_HOOK_INTR
-from unicorn import x86_const as x86
+import command_lines
+import dos_machine as dm
+from dos_text import USAGE, NO_MICRO_CHANNEL, confirmation
 
-from dos_text import USAGE, confirmation
-
-COM_PATH = None
-
-SEGMENT = 0x1000           # where the .COM is loaded, as DOS might
-BASE = SEGMENT * 16
-STALE_BYTE = 0xA5          # what an earlier program left in memory
-STEP_LIMIT = 200000        # far beyond any run of the program
-IN_AL_DX = 0xEC            # the only forms allowed: byte-wide, port in DX
-OUT_DX_AL = 0xEE
-CARRY = 0x0001
-DIRECTION = 0x0400
+MACHINE = None
+NO_MICRO_CHANNEL_BIOSES = {
+    "no function C0h": dm.NO_FUNCTION_BIOS,
+    "feature bit clear": dm.ISA_TABLE_BIOS,
+    "AH left as it was": dm.AH_LEFT_BIOS,
+    "carry set with a table": dm.CARRY_WITH_TABLE_BIOS,
+}
+ACCESS_ORDER = [("in", 0x94), ("out", 0x94), ("in", 0x102), ("out", 0x102), ("in", 0x94), ("out", 0x94)]
 
 
-class Run:
-    """One run of the image: the port accesses, the bytes written, the status."""
-
-    def __init__(self, tail, reads, write_result):
-        self.accesses = []
-        self.output = bytearray()
-        self.status = None
-        self.faults = []
-        self.reads = reads
-        self.write_result = write_result
-
-        uc = Uc(UC_ARCH_X86, UC_MODE_16)
-        # The one segment alone: any access outside it stops the run.
-        uc.mem_map(BASE, 0x10000)
-        uc.mem_write(BASE, bytes([STALE_BYTE]) * 0x10000)
-        psp = bytearray([STALE_BYTE]) * 0x100
-        psp[0:2] = b"\xcd\x20"
-        psp[0x80] = len(tail)
-        psp[0x81:0x81 + len(tail) + 1] = tail + b"\r"
-        uc.mem_write(BASE, bytes(psp))
-        with open(COM_PATH, "rb") as f:
-            uc.mem_write(BASE + 0x100, f.read())
-
-        for reg in (x86.UC_X86_REG_CS, x86.UC_X86_REG_DS, x86.UC_X86_REG_ES, x86.UC_X86_REG_SS):
-            uc.reg_write(reg, SEGMENT)
-        # What the start-up must not rely on: a stale upper half of ESP and
-        # the direction flag set.
-        uc.reg_write(x86.UC_X86_REG_ESP, 0x5A5AFFFE)
-        uc.reg_write(x86.UC_X86_REG_EFLAGS, 0x0002 | DIRECTION)
-        for reg in (x86.UC_X86_REG_EAX, x86.UC_X86_REG_EBX, x86.UC_X86_REG_ECX, x86.UC_X86_REG_EDX,
-                    x86.UC_X86_REG_ESI, x86.UC_X86_REG_EDI, x86.UC_X86_REG_EBP):
-            uc.reg_write(reg, 0xA5A5A5A5)
-
-        uc.hook_add(UC_HOOK_INSN, self.port_in, None, 1, 0, x86.UC_X86_INS_IN)
-        uc.hook_add(UC_HOOK_INSN, self.port_out, None, 1, 0, x86.UC_X86_INS_OUT)
-        uc.hook_add(UC_HOOK_INTR, self.interrupt)
-        try:
-            uc.emu_start(BASE + 0x100, 0, count=STEP_LIMIT)
-        except UcError as e:
-            self.faults.append("CPU fault: %s at %04X" % (e, uc.reg_read(x86.UC_X86_REG_IP)))
-        if self.status is None and not self.faults:
-            self.faults.append("no INT 21h function 4Ch within %d instructions" % STEP_LIMIT)
-
-    def opcode(self, uc):
-        return uc.mem_read(BASE + uc.reg_read(x86.UC_X86_REG_IP), 1)[0]
-
-    def port_in(self, uc, port, size, _):
-        if self.opcode(uc) != IN_AL_DX:
-            self.faults.append("in from %Xh by opcode %02Xh" % (port, self.opcode(uc)))
-        value = self.reads.get(port, 0xFF)
-        self.accesses.append(("in", port, value))
-        return value
-
-    def port_out(self, uc, port, size, value, _):
-        if self.opcode(uc) != OUT_DX_AL:
-            self.faults.append("out to %Xh by opcode %02Xh" % (port, self.opcode(uc)))
-        self.accesses.append(("out", port, value))
-
-    def interrupt(self, uc, number, _):
-        ax = uc.reg_read(x86.UC_X86_REG_AX)
-        if number != 0x21 or ax >> 8 not in (0x40, 0x4C):
-            self.faults.append("INT %02Xh with AX %04Xh" % (number, ax))
-            uc.emu_stop()
-            return
-        if ax >> 8 == 0x4C:
-            self.status = ax & 0xFF
-            uc.emu_stop()
-            return
-
-        handle = uc.reg_read(x86.UC_X86_REG_BX)
-        count = uc.reg_read(x86.UC_X86_REG_CX)
-        offset = uc.reg_read(x86.UC_X86_REG_DX)
-        if handle != 1 or uc.reg_read(x86.UC_X86_REG_DS) != SEGMENT or count == 0:
-            self.faults.append("write of %d bytes to handle %d" % (count, handle))
-        flags = uc.reg_read(x86.UC_X86_REG_EFLAGS)
-        if self.write_result == "error":
-            # Access denied, nothing written.
-            uc.reg_write(x86.UC_X86_REG_AX, 5)
-            uc.reg_write(x86.UC_X86_REG_EFLAGS, flags | CARRY)
-            return
-        taken = count if self.write_result == "all" else count - 1
-        self.output += uc.mem_read(BASE + offset, taken)
-        uc.reg_write(x86.UC_X86_REG_AX, taken)
-        uc.reg_write(x86.UC_X86_REG_EFLAGS, flags & ~CARRY)
+def board_log(setup_reads, pos2_read, pos2_written, setup_written):
+    return [("in", 0x94, setup_reads[0]), ("out", 0x94, setup_written[0]),
+            ("in", 0x102, pos2_read), ("out", 0x102, pos2_written),
+            ("in", 0x94, setup_reads[1]), ("out", 0x94, setup_written[1])]
 
 
-def run(tail, reads=None, write_result="all"):
-    return Run(tail, reads or {0x94: 0xFF, 0x102: 0x9A}, write_result)
+class Case(unittest.TestCase):
+    def run_com(self, tail, **how):
+        r = MACHINE.run(tail, **how)
+        self.assertEqual(r.faults, [])
+        self.assertEqual(r.later_instructions[:5], [])
+        return r
+
+    def assert_set(self, r, portno):
+        self.assertEqual([a[:2] for a in r.accesses], ACCESS_ORDER)
+        self.assertEqual(r.interrupts_off, [True] * 6)
+        # The configuration asked first, and interrupts back on for the output.
+        self.assertEqual(r.events[0], ("int15",))
+        self.assertEqual(r.events.count(("int15",)), 1)
+        self.assertEqual(bytes(r.output[1]), confirmation(portno))
+        self.assertEqual(bytes(r.output[2]), b"")
+        self.assertEqual(r.status, 0)
+
+    def assert_usage(self, r):
+        self.assertEqual(r.accesses, [])
+        self.assertNotIn(("int15",), r.events)
+        self.assertEqual(bytes(r.output[1]), USAGE)
+        self.assertEqual(bytes(r.output[2]), b"")
+        self.assertEqual(r.status, 255)
+
+    def assert_refused(self, r):
+        self.assertEqual(r.accesses, [])
+        self.assertEqual(r.events[0], ("int15",))
+        self.assertEqual(bytes(r.output[1]), b"")
+        self.assertEqual(bytes(r.output[2]), NO_MICRO_CHANNEL)
+        self.assertEqual(r.status, 1)
 
 
-def board_log(reads, pos2_written, setup_written):
-    return [("in", 0x94, reads[0x94]), ("out", 0x94, setup_written[0]),
-            ("in", 0x102, reads[0x102]), ("out", 0x102, pos2_written),
-            ("in", 0x94, reads[0x94]), ("out", 0x94, setup_written[1])]
+class Table(Case):
+    """Every row of the command-line table that reaches DOS."""
+
+    def test_rows_with_micro_channel(self):
+        for row in command_lines.load():
+            with self.subTest(row=row.name, tail=row.tail):
+                r = self.run_com(row.tail)
+                if row.portno is None:
+                    self.assert_usage(r)
+                else:
+                    self.assert_set(r, row.portno)
+
+    def test_rows_without_micro_channel(self):
+        for row in command_lines.load():
+            for what, bios in NO_MICRO_CHANNEL_BIOSES.items():
+                with self.subTest(row=row.name, bios=what):
+                    r = self.run_com(row.tail, bios=bios)
+                    if row.portno is None:
+                        self.assert_usage(r)
+                    else:
+                        self.assert_refused(r)
 
 
-class Accepted(unittest.TestCase):
+class Board(Case):
     def test_six_accesses_with_their_bytes(self):
-        # (94h reads, 102h reads, portno, byte to 102h, bytes to 94h)
+        # (94h reads, 102h reads, portno, byte to 102h, bytes to 94h); the
+        # second read of 94h is its own.
         cases = [
-            (0xFF, 0x9A, 278, 0x5A, (0x7F, 0xFF)),
-            (0xFF, 0x9A, 378, 0x3A, (0x7F, 0xFF)),
-            (0xFF, 0x00, 278, 0x40, (0x7F, 0xFF)),
-            (0xFF, 0x00, 378, 0x20, (0x7F, 0xFF)),
-            (0x7F, 0xFF, 278, 0x5F, (0x7F, 0xFF)),
-            (0x00, 0xFF, 378, 0x3F, (0x00, 0x80)),
-            (0x5A, 0xC3, 378, 0x23, (0x5A, 0xDA)),
+            ((0xFF, 0xFF), 0x9A, 278, 0x5A, (0x7F, 0xFF)),
+            ((0xFF, 0xFF), 0x9A, 378, 0x3A, (0x7F, 0xFF)),
+            ((0xFF, 0xFF), 0x00, 278, 0x40, (0x7F, 0xFF)),
+            ((0xFF, 0xFF), 0x00, 378, 0x20, (0x7F, 0xFF)),
+            ((0x7F, 0x7F), 0xFF, 278, 0x5F, (0x7F, 0xFF)),
+            ((0x00, 0x00), 0xFF, 378, 0x3F, (0x00, 0x80)),
+            ((0x5A, 0x5A), 0xC3, 378, 0x23, (0x5A, 0xDA)),
+            ((0x5A, 0x12), 0xC3, 378, 0x23, (0x5A, 0x92)),
+            ((0xA5, 0x1C), 0x1C, 278, 0x5C, (0x25, 0x9C)),
         ]
         for setup, pos2, portno, pos2_written, setup_written in cases:
             reads = {0x94: setup, 0x102: pos2}
             with self.subTest(reads=reads, portno=portno):
-                r = run(b" %d" % portno, reads)
-                self.assertEqual(r.faults, [])
-                self.assertEqual(r.accesses, board_log(reads, pos2_written, setup_written))
-                self.assertEqual(bytes(r.output), confirmation(portno))
-                self.assertEqual(r.status, 0)
+                r = self.run_com(b" %d" % portno, reads=reads)
+                self.assertEqual(r.accesses, board_log(setup, pos2, pos2_written, setup_written))
+                self.assert_set(r, portno)
 
-    def test_command_tails(self):
-        # The tail as DOS leaves it in the PSP, and the address it gives.
-        cases = [
-            (b" 278", 278),
-            (b" 378", 378),
-            (b"378", 378),
-            (b" 0278", 278),
-            (b" +278", 278),
-            (b" 278h", 278),
-            (b"\t378\t", 378),
-            (b"   378   ", 378),
-            (b' "278 abc"', 278),
-            (b' "  +0378"', 378),
-            (b' "\t378"', 378),
-            (b' 2"7"8', 278),
-            (b' "278', 278),
-            (b' ""378', 378),
-            (b" " + b"0" * 122 + b"378", 378),
-        ]
-        for tail, portno in cases:
-            with self.subTest(tail=tail):
-                r = run(tail)
-                self.assertEqual(r.faults, [])
-                self.assertEqual([a[:2] for a in r.accesses],
-                                 [("in", 0x94), ("out", 0x94), ("in", 0x102),
-                                  ("out", 0x102), ("in", 0x94), ("out", 0x94)])
-                self.assertEqual(bytes(r.output), confirmation(portno))
-                self.assertEqual(r.status, 0)
+    def test_feature_byte_other_bits_do_not_matter(self):
+        for feature in (0x02, 0xFF):
+            with self.subTest(feature=feature):
+                self.assert_set(self.run_com(b" 378", bios=dm.Bios(False, 0, feature)), 378)
+        for feature in (0x00, 0xFD):
+            with self.subTest(feature=feature):
+                self.assert_refused(self.run_com(b" 378", bios=dm.Bios(False, 0, feature)))
 
+
+class FailedWrites(Case):
     def test_confirmation_not_taken_in_full_gives_2(self):
         for write_result in ("short", "error"):
             for portno in (278, 378):
                 with self.subTest(write_result=write_result, portno=portno):
-                    r = run(b" %d" % portno, write_result=write_result)
-                    self.assertEqual(r.faults, [])
-                    self.assertEqual(len(r.accesses), 6)
+                    r = self.run_com(b" %d" % portno, write_result=write_result)
+                    self.assertEqual([a[:2] for a in r.accesses], ACCESS_ORDER)
                     self.assertEqual(r.status, 2)
 
-
-class Rejected(unittest.TestCase):
-    def test_usage_and_no_port_access(self):
-        tails = [
-            b"", b"   ", b"\t", b' ""', b' "" ""',
-            b" 278 378", b" 378 x", b" 378\t378", b' "" 278', b' 278 ""',
-            b" 0x278", b" 3BC", b" 956", b" h278", b" -378", b" -278", b" +-278",
-            b" 27 8", b' "27 8"', b" 65814", b" -65258", b" 4294967574",
-            b" " + b"278" * 41,
-        ]
-        for tail in tails:
-            with self.subTest(tail=tail):
-                r = run(tail)
-                self.assertEqual(r.faults, [])
-                self.assertEqual(r.accesses, [])
-                self.assertEqual(bytes(r.output), USAGE)
-                self.assertEqual(r.status, 255)
-
-    def test_status_stays_255_when_output_fails(self):
+    def test_usage_status_stays_255(self):
         for write_result in ("short", "error"):
             with self.subTest(write_result=write_result):
-                r = run(b"", write_result=write_result)
-                self.assertEqual(r.faults, [])
+                r = self.run_com(b"", write_result=write_result)
                 self.assertEqual(r.accesses, [])
                 self.assertEqual(r.status, 255)
+
+    def test_refusal_status_stays_1(self):
+        for write_result in ("short", "error"):
+            with self.subTest(write_result=write_result):
+                r = self.run_com(b" 278", bios=dm.NO_FUNCTION_BIOS, write_result=write_result)
+                self.assertEqual(r.accesses, [])
+                self.assertEqual(r.status, 1)
+
+
+class Check8086(unittest.TestCase):
+    """The 8086 check itself, on small images of known code."""
+
+    EXIT = b"\xb8\x00\x4c\xcd\x21"   # mov ax,4C00h; int 21h
+
+    def later(self, code):
+        r = dm.Machine(code + self.EXIT, check_8086=True).run(b"")
+        self.assertEqual(r.faults, [])
+        self.assertEqual(r.status, 0)
+        return r.later_instructions
+
+    def test_later_instructions_are_caught(self):
+        fixtures = {
+            "push imm8": b"\x6a\x05\x58",             # push 5; pop ax
+            "push imm16": b"\x68\x34\x12\x58",        # push 1234h; pop ax
+            "pusha": b"\x60\x61",                     # pusha; popa
+            "shift by imm8": b"\xc1\xe0\x03",         # shl ax,3
+            "imul imm8": b"\x6b\xc0\x03",             # imul ax,ax,3
+            "enter": b"\xc8\x04\x00\x00\xc9",         # enter 4,0; leave
+            "two-byte opcode": b"\x0f\xb6\xc0",       # movzx ax,al
+            "operand size": b"\x66\x40",              # inc eax
+            "address size": b"\x67\x8d\x00",          # lea ax,[eax]
+            "fs:": b"\x64\x90",                       # fs: nop
+        }
+        for why, code in fixtures.items():
+            with self.subTest(why=why):
+                found = self.later(code)
+                self.assertTrue(found and why in found[0], found)
+
+    def test_8086_code_passes(self):
+        # push ax; pop ax; shl ax,1; mov cl,3; shl ax,cl; cld; lodsb
+        self.assertEqual(self.later(b"\x50\x58\xd1\xe0\xb1\x03\xd3\xe0\xfc\xac"), [])
 
 
 if __name__ == "__main__":
-    COM_PATH = sys.argv[1]
+    with open(sys.argv[1], "rb") as f:
+        MACHINE = dm.Machine(f.read(), check_8086=True)
     unittest.main(argv=sys.argv[:1], verbosity=2)

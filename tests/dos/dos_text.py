@@ -1,10 +1,19 @@
-"""What QUIMBEL.COM writes under DOS, every line end as CR LF."""
+"""What QUIMBEL.COM writes under DOS: the tests' one copy of the messages
+(tests/messages.h), every line end as CR LF."""
+import os
+import sys
 
-USAGE = (b"\r\n\r\nUsage: QUIMBEL >portno<\r\n\r\n"
-         b"Where portno is the port number you wish the\r\n"
-         b"PS/2 system board parallel port set to.\r\n"
-         b"It must be either 278 or 378\r\n\r\n\r\n")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import messages  # noqa: E402
+
+
+def _dos(text):
+    return text.replace("\n", "\r\n").encode("ascii")
+
+
+USAGE = _dos(messages.USAGE)
+NO_MICRO_CHANNEL = _dos(messages.NO_MICRO_CHANNEL)
 
 
 def confirmation(portno):
-    return b"\r\nParallel port set to %dh\r\nBi-Directional mode\r\n\r\n" % portno
+    return _dos(messages.confirmation(portno))

@@ -1,9 +1,12 @@
 #!/usr/bin/python3
-"""QUIMBEL.COM under DOSBox: every case in one DOSBox start, from one batch
-file. Each run's standard output goes to a file, and its errorlevel is read
-inside DOS by an IF ERRORLEVEL ladder, since DOSBox itself always ends with 0.
+"""QUIMBEL.COM under DOSBox, every DOS row of the command-line table twice
+in one DOSBox start: first on DOSBox's own BIOS, which reports no Micro
+Channel, then after MCABIOS.COM, resident, answers INT 15h C0h as a PS/2
+does. Each run goes through ERR2FILE.COM, so that handle 2 lands in a file
+as handle 1 does; the errorlevel is read inside DOS by an IF ERRORLEVEL
+ladder, since DOSBox itself always ends with 0.
 
-Usage: dosbox_run.py QUIMBEL.COM
+Usage: dosbox_run.py QUIMBEL.COM MCABIOS.COM ERR2FILE.COM
 """
 import os
 import shutil
@@ -12,42 +15,10 @@ import sys
 import tempfile
 import time
 
-from dos_text import USAGE, confirmation
+import command_lines
+from dos_text import USAGE, NO_MICRO_CHANNEL, confirmation
 
 TIMEOUT_SECONDS = 120
-
-
-# The command line after QUIMBEL, and the address it gives (None: rejected).
-CASES = [
-    ("", None),
-    (" 278 378", None),
-    (" 378 x", None),
-    (' ""', None),
-    (" 0x278", None),
-    (" 3BC", None),
-    (" 956", None),
-    (" h278", None),
-    (" -378", None),
-    (" -278", None),
-    (" +-278", None),
-    (" 27 8", None),
-    (' "27 8"', None),
-    (" 278\t378", None),
-    (" 65814", None),
-    (" -65258", None),
-    (" 4294967574", None),
-    (" 278", 278),
-    (" 378", 378),
-    (" 0278", 278),
-    (" +278", 278),
-    (" 278h", 278),
-    (' "278 abc"', 278),
-    (' "  +0378"', 378),
-    (' "\t378"', 378),
-    (' " \t \t278"', 278),
-    ("   378", 378),
-    (" " + "0" * 110 + "378", 378),
-]
 
 # Writes "case errorlevel" for the case named by %1. Errorlevel n matches
 # every level from n up, so the ladder goes from the top.
@@ -95,27 +66,46 @@ mididevice=none
 
 
 def dos_lines(lines):
-    return "".join(line + "\r\n" for line in lines).encode("ascii")
+    return b"".join(line + b"\r\n" for line in lines)
 
 
 def main():
-    com = sys.argv[1]
+    com, mcabios, err2file = sys.argv[1:4]
+    rows = [row for row in command_lines.load() if row.where in ("all", "dos")]
+    # (name of the run, tail, what handle 1 gets, handle 2, errorlevel)
+    cases = []
+    for row in rows:
+        if row.portno is None:
+            cases.append(("%s, DOSBox's BIOS" % row.name, row.tail, USAGE, b"", "255"))
+        else:
+            cases.append(("%s, DOSBox's BIOS" % row.name, row.tail, b"", NO_MICRO_CHANNEL, "1"))
+    first_with_mca = len(cases)
+    for row in rows:
+        if row.portno is None:
+            cases.append(("%s, Micro Channel" % row.name, row.tail, USAGE, b"", "255"))
+        else:
+            cases.append(("%s, Micro Channel" % row.name, row.tail, confirmation(row.portno), b"", "0"))
+
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         drive = os.path.join(scratch, "c")
         home = os.path.join(scratch, "home")
         os.mkdir(drive)
         os.mkdir(home)
-        shutil.copy(com, os.path.join(drive, "QUIMBEL.COM"))
+        for path, name in ((com, "QUIMBEL.COM"), (mcabios, "MCABIOS.COM"), (err2file, "ERR2FILE.COM")):
+            shutil.copy(path, os.path.join(drive, name))
 
-        run_bat = ["@ECHO OFF"]
-        for number, (tail, _) in enumerate(CASES):
-            run_bat.append("QUIMBEL%s >O%02d.TXT" % (tail, number))
-            run_bat.append("CALL LEVEL.BAT %02d" % number)
+        run_bat = [b"@ECHO OFF"]
+        for number, (_, tail, _, _, _) in enumerate(cases):
+            if number == first_with_mca:
+                run_bat.append(b"MCABIOS")
+            run_bat.append(b"ERR2FILE%s >O%03d.TXT" % (tail, number))
+            run_bat.append(b"CALL LEVEL.BAT %03d" % number)
+            run_bat.append(b"REN ERR.TXT E%03d.TXT" % number)
         with open(os.path.join(drive, "RUN.BAT"), "wb") as f:
             f.write(dos_lines(run_bat))
         with open(os.path.join(drive, "LEVEL.BAT"), "wb") as f:
-            f.write(dos_lines(LEVEL_BAT.splitlines()))
+            f.write(dos_lines(LEVEL_BAT.encode("ascii").splitlines()))
         conf = os.path.join(scratch, "dosbox.conf")
         with open(conf, "w") as f:
             f.write(DOSBOX_CONF)
@@ -126,7 +116,8 @@ def main():
             ["timeout", str(TIMEOUT_SECONDS), "dosbox", "-conf", conf,
              "-c", "mount c " + drive, "-c", "c:", "-c", "call RUN.BAT", "-c", "exit"],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        print("DOSBox ran %d cases in %.1f s" % (len(CASES), time.monotonic() - started))
+        print("DOSBox ran %d cases (%d rows twice) in %.1f s" %
+              (len(cases), len(rows), time.monotonic() - started))
         if box.returncode != 0:
             print(box.stdout.decode(errors="replace"))
             print("dosbox ended with %d" % box.returncode)
@@ -140,15 +131,20 @@ def main():
                     number, level = line.split()
                     levels.setdefault(int(number), []).append(level)
 
-        for number, (tail, portno) in enumerate(CASES):
-            want_out = USAGE if portno is None else confirmation(portno)
-            want_level = "255" if portno is None else "0"
-            out_path = os.path.join(drive, "O%02d.TXT" % number)
-            out = open(out_path, "rb").read() if os.path.exists(out_path) else None
+        def contents(name):
+            path = os.path.join(drive, name)
+            return open(path, "rb").read() if os.path.exists(path) else None
+
+        for number, (name, tail, want_out, want_err, want_level) in enumerate(cases):
+            out = contents("O%03d.TXT" % number)
+            err = contents("E%03d.TXT" % number)
             if out != want_out:
-                failures.append("QUIMBEL%r: output %r, want %r" % (tail, out, want_out))
+                failures.append("%s, tail %r: handle 1 %r, want %r" % (name, tail, out, want_out))
+            if err != want_err:
+                failures.append("%s, tail %r: handle 2 %r, want %r" % (name, tail, err, want_err))
             if levels.get(number) != [want_level]:
-                failures.append("QUIMBEL%r: errorlevel %s, want %s" % (tail, levels.get(number), want_level))
+                failures.append("%s, tail %r: errorlevel %s, want %s" %
+                                (name, tail, levels.get(number), want_level))
 
     for failure in failures:
         print(failure)

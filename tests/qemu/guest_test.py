@@ -17,16 +17,11 @@ import subprocess
 import sys
 import time
 
-USAGE = ("\n\nUsage: QUIMBEL >portno<\n\n"
-         "Where portno is the port number you wish the\n"
-         "PS/2 system board parallel port set to.\n"
-         "It must be either 278 or 378\n\n\n")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from messages import USAGE, confirmation  # noqa: E402
+
 REFUSAL = ("quimbel: no access to I/O ports 94h and 102h: "
            "Operation not permitted (run quimbel as root)\n")
-
-
-def confirmation(portno):
-    return "\nParallel port set to %dh\nBi-Directional mode\n\n" % portno
 
 
 # What sits at 94h and 102h, what they read, and the bytes a run must write

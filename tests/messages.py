@@ -1,0 +1,29 @@
+"""The messages the programs write, as tests/messages.h gives them to the
+C++ tests, for the Python tests: one copy of every message."""
+import ast
+import os
+import re
+
+HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "messages.h")
+
+
+def _message(source, name):
+    # NAME = "..." "..." ; with C escapes that Python reads the same way
+    m = re.search(r"\b%s\s*=\s*((?:\"(?:[^\"\\]|\\.)*\"\s*)+);" % name, source)
+    if m is None:
+        raise LookupError("%s: no message %s" % (HEADER, name))
+    pieces = re.findall(r"\"(?:[^\"\\]|\\.)*\"", m.group(1))
+    return "".join(ast.literal_eval(p) for p in pieces)
+
+
+with open(HEADER) as _f:
+    _SOURCE = _f.read()
+
+# Each "\n" is one line end, as Linux writes it.
+USAGE = _message(_SOURCE, "usage_text")
+NO_MICRO_CHANNEL = _message(_SOURCE, "no_micro_channel_text")
+CONFIRMATION_FORMAT = _message(_SOURCE, "confirmation_format")
+
+
+def confirmation(portno):
+    return CONFIRMATION_FORMAT.replace("%d", "%d" % portno)
