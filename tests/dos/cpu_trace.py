@@ -10,7 +10,7 @@ Usage: cpu_trace.py QUIMBEL.COM
 import sys
 import unittest
 
-import command_lines
+import dos_tails
 import dos_machine as dm
 from dos_text import USAGE, NO_MICRO_CHANNEL, confirmation
 
@@ -66,7 +66,7 @@ class Table(Case):
     """Every row of the command-line table that reaches DOS."""
 
     def test_rows_with_micro_channel(self):
-        for row in command_lines.load():
+        for row in dos_tails.load():
             with self.subTest(row=row.name, tail=row.tail):
                 r = self.run_com(row.tail)
                 if row.portno is None:
@@ -75,7 +75,7 @@ class Table(Case):
                     self.assert_set(r, row.portno)
 
     def test_rows_without_micro_channel(self):
-        for row in command_lines.load():
+        for row in dos_tails.load():
             for what, bios in NO_MICRO_CHANNEL_BIOSES.items():
                 with self.subTest(row=row.name, bios=what):
                     r = self.run_com(row.tail, bios=bios)

@@ -13,7 +13,7 @@ import re
 import sys
 import time
 
-import command_lines
+import dos_tails
 import dos_machine as dm
 from dos_text import USAGE, NO_MICRO_CHANNEL, confirmation
 
@@ -135,7 +135,7 @@ def make_tail(rng, seeds):
             tail = b" " + tail
     else:
         tail = mutate(rng, rng.choice(seeds))
-    return tail[:command_lines.TAIL_ROOM]
+    return tail[:dos_tails.TAIL_ROOM]
 
 
 def make_bios(rng):
@@ -161,7 +161,7 @@ def main():
 
     with open(args.com, "rb") as f:
         machine = dm.Machine(f.read())
-    seeds = [row.tail for row in command_lines.load()]
+    seeds = [row.tail for row in dos_tails.load()]
     outcomes = {}
     started = time.monotonic()
     done = 0

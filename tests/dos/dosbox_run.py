@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-import command_lines
+import dos_tails
 from dos_text import USAGE, NO_MICRO_CHANNEL, confirmation
 
 TIMEOUT_SECONDS = 120
@@ -71,7 +71,7 @@ def dos_lines(lines):
 
 def main():
     com, mcabios, err2file = sys.argv[1:4]
-    rows = [row for row in command_lines.load() if row.where in ("all", "dos")]
+    rows = [row for row in dos_tails.load() if row.where in ("all", "dos")]
     # (name of the run, tail, what handle 1 gets, handle 2, errorlevel)
     cases = []
     for row in rows:

@@ -18,6 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import command_lines  # noqa: E402
 from messages import USAGE, confirmation  # noqa: E402
 
 REFUSAL = ("quimbel: no access to I/O ports 94h and 102h: "
@@ -70,6 +71,9 @@ CASES = [
     ("root", "gone", ["378"], ("untold", 378)),
     ("root", "gone", ["control"], "sigpipe"),
 ]
+# Then every Linux row of the tests' table of command lines, as root: the
+# outcomes the host tests see, here with the board's own trace as witness.
+CASES += [("root", "file", row.fields, row.portno or "usage") for row in command_lines.linux_rows()]
 
 BOARD_PORTS = (0x94, 0x102)
 MARKER_PORT = 0xE9
@@ -214,7 +218,7 @@ def check(board, machine, kernel, runs, end, before, segments, marks, written):
 
     want_written = {0x94: b"", 0x102: b""}
     for number, (who, stdout, args, outcome) in enumerate(CASES):
-        name = "run %d (%s, stdout %s, %s)" % (number, who, stdout, args)
+        name = "run %d (%s, stdout %s, %.60r)" % (number, who, stdout, args)
         status, out, err = expected_output(outcome)
         got = runs.get(number)
         if got is None:
@@ -282,7 +286,7 @@ def main():
            len(CASES), seconds, status))
     for number, segment in enumerate(segments[:len(CASES)]):
         who, stdout, args, _ = CASES[number]
-        print("run %2d %-8s %-6s %-16r %s" % (number, who, stdout, args,
+        print("run %2d %-8s %-6s %-16.40r %s" % (number, who, stdout, args,
                                              "; ".join(show(a) for a in segment) or "no access"))
     if faults:
         print("console:\n" + read(os.path.join(options.work, "console")).decode(errors="replace"))
