@@ -1,7 +1,6 @@
-// Process services on Linux through the C library: standard output straight
-// through write(2), no stdio buffer.
+// Process services on Linux through the C library.
 #include "../quimbel.h"
-#include "refusal.h"
+#include "write.h"
 
 #include <cerrno>
 #include <csignal>
@@ -20,25 +19,10 @@ __attribute__((constructor)) void ignore_broken_pipe()
 
 } // namespace
 
-bool write_stdout(const char *text, unsigned length)
+long write_once(int fd, const char *text, unsigned length)
 {
-	while (length > 0) {
-		const ssize_t written = write(STDOUT_FILENO, text, length);
-		if (written < 0 && errno == EINTR)
-			continue;
-		if (written <= 0)
-			return false;
-		text += written;
-		length -= static_cast<unsigned>(written);
-	}
-	return true;
-}
-
-void write_stderr(const char *text, unsigned length)
-{
-	// One attempt: there is nowhere left to report a failure to.
-	if (write(STDERR_FILENO, text, length) < 0)
-		return;
+	const ssize_t written = write(fd, text, length);
+	return written < 0 ? -errno : written;
 }
 
 void end_process(int status)
