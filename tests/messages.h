@@ -17,6 +17,16 @@ inline const std::string confirmation_format = "\nParallel port set to %dh\nBi-D
 inline const std::string no_micro_channel_text =
 	"QUIMBEL: no Micro Channel system board found; no port was touched\n";
 
+// Linux, when the kernel refuses ports 94h and 102h; "%s" is its reason.
+inline const std::string refusal_format =
+	"quimbel: no access to I/O ports 94h and 102h: %s (run quimbel as root)\n";
+
+inline std::string refusal_line(const std::string &reason)
+{
+	std::string text = refusal_format;
+	return text.replace(text.find("%s"), 2, reason);
+}
+
 inline std::string confirmation(int portno)
 {
 	std::string text = confirmation_format;

@@ -23,7 +23,12 @@ with open(HEADER) as _f:
 USAGE = _message(_SOURCE, "usage_text")
 NO_MICRO_CHANNEL = _message(_SOURCE, "no_micro_channel_text")
 CONFIRMATION_FORMAT = _message(_SOURCE, "confirmation_format")
+REFUSAL_FORMAT = _message(_SOURCE, "refusal_format")
 
 
 def confirmation(portno):
     return CONFIRMATION_FORMAT.replace("%d", "%d" % portno)
+
+
+def refusal_line(reason):
+    return REFUSAL_FORMAT.replace("%s", reason)

@@ -335,8 +335,7 @@ TEST(no_port_access, refusal_is_one_line_and_status_1)
 		const outcome r = run(command(QUIMBEL_WITHOUT_PORTS_PATH, {arg}));
 		EXPECT_EQ(r.status, 1);
 		EXPECT_EQ(r.out, "");
-		EXPECT_EQ(r.err, "quimbel: no access to I/O ports 94h and 102h: " +
-					 std::string(std::strerror(ENOSYS)) + " (run quimbel as root)\n");
+		EXPECT_EQ(r.err, refusal_line(std::strerror(ENOSYS)));
 	}
 	const outcome rejected = run(command(QUIMBEL_WITHOUT_PORTS_PATH, {"3BC"}));
 	EXPECT_EQ(rejected.status, 255);
@@ -371,7 +370,7 @@ std::string refusal_without_rawio()
 		EXPECT_TRUE(kernel_errno == EPERM || kernel_errno == ENOSYS) << kernel_errno;
 		reason = std::strerror(kernel_errno);
 	}
-	return "quimbel: no access to I/O ports 94h and 102h: " + reason + " (run quimbel as root)\n";
+	return refusal_line(reason);
 }
 
 TEST_P(accepted, hardware_build_without_rawio_is_refused)

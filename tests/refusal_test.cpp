@@ -4,6 +4,7 @@
 // library); the C library's strerror is the witness that they match.
 #include "../src/linux/refusal.h"
 #include "../src/quimbel.h"
+#include "messages.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,6 @@ std::string refusal(int error)
 	return error_stream;
 }
 
-std::string expected_line(const std::string &why)
-{
-	return "quimbel: no access to I/O ports 94h and 102h: " + why + " (run quimbel as root)\n";
-}
-
 } // namespace
 
 void write_stderr(const char *text, unsigned length)
@@ -56,7 +52,7 @@ bool write_stdout(const char * /*text*/, unsigned /*length*/)
 TEST(refusal, gives_the_c_library_words_for_what_ioperm_can_give)
 {
 	for (const int error : {EPERM, EINVAL, ENOSYS, EIO}) {
-		EXPECT_EQ(refusal(error), expected_line(std::strerror(error))) << "errno " << error;
+		EXPECT_EQ(refusal(error), refusal_line(std::strerror(error))) << "errno " << error;
 		EXPECT_EQ(ending_status, NO_ACCESS_STATUS);
 	}
 }
@@ -69,7 +65,7 @@ TEST(refusal, gives_the_number_of_any_other_error)
 	} cases[] = {{EACCES, "error 13"}, {ENOMEM, "error 12"}, {EFAULT, "error 14"}, {1000, "error 1000"},
 		     {4095, "error 4095"}};
 	for (const auto &c : cases) {
-		EXPECT_EQ(refusal(c.error), expected_line(c.text)) << "errno " << c.error;
+		EXPECT_EQ(refusal(c.error), refusal_line(c.text)) << "errno " << c.error;
 		EXPECT_EQ(ending_status, NO_ACCESS_STATUS);
 	}
 }

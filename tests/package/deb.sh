@@ -61,9 +61,9 @@ if ! grep -q "no access to I/O ports" "$program" || grep -q "quimbel-emulated" "
 fi
 depends=$(field Depends)
 if [ "$needs" = none ]; then
-	needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
-	if [ -n "$needed" ] || [ -n "$depends" ]; then
-		echo "/usr/bin/quimbel needs '$needed' and the package depends on '$depends' (want nothing)"
+	"$(dirname "$0")/../libc_only.sh" "$program" none || fail=1
+	if [ -n "$depends" ]; then
+		echo "the package depends on '$depends' (want nothing)"
 		fail=1
 	fi
 else

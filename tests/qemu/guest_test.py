@@ -19,10 +19,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import command_lines  # noqa: E402
-from messages import USAGE, confirmation  # noqa: E402
+from messages import USAGE, confirmation, refusal_line  # noqa: E402
 
-REFUSAL = ("quimbel: no access to I/O ports 94h and 102h: "
-           "Operation not permitted (run quimbel as root)\n")
+REFUSAL = refusal_line("Operation not permitted")
 
 
 # What sits at 94h and 102h, what they read, and the bytes a run must write
