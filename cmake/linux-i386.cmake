@@ -6,7 +6,7 @@ enable_language(ASM)
 
 add_executable(quimbel ${QUIMBEL_FRONT_SOURCES}
   src/board/ports_x86.cpp src/linux/output.cpp src/linux/refusal.cpp
-  src/linux/i386/start.S src/linux/i386/process.cpp src/linux/i386/port_access.cpp)
+  src/linux/claim_ports.cpp src/linux/i386/start.S src/linux/i386/process.cpp src/linux/i386/port_access.cpp)
 target_include_directories(quimbel PRIVATE src)
 target_compile_options(quimbel PRIVATE
   -m32 -march=i386

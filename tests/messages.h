@@ -17,14 +17,24 @@ inline const std::string confirmation_format = "\nParallel port set to %dh\nBi-D
 inline const std::string no_micro_channel_text =
 	"QUIMBEL: no Micro Channel system board found; no port was touched\n";
 
-// Linux, when the kernel refuses ports 94h and 102h; "%s" is its reason.
-inline const std::string refusal_format =
-	"quimbel: no access to I/O ports 94h and 102h: %s (run quimbel as root)\n";
+// Linux, when the kernel shows no sign of a Micro Channel bus, to standard
+// error.
+inline const std::string no_micro_channel_bus_text =
+	"quimbel: no Micro Channel bus: the kernel shows neither /proc/mca nor /sys/devices/mca0; "
+	"no port was touched\n";
 
-inline std::string refusal_line(const std::string &reason)
+// Linux, when the kernel refuses ports 94h and 102h; "%s" is its reason.
+inline const std::string refusal_format = "quimbel: no access to I/O ports 94h and 102h: %s\n";
+// Put before the line end where that helps: EPERM to a user who is not root.
+inline const std::string root_advice = " (run quimbel as root)";
+
+inline std::string refusal_line(const std::string &reason, bool advised = false)
 {
 	std::string text = refusal_format;
-	return text.replace(text.find("%s"), 2, reason);
+	text.replace(text.find("%s"), 2, reason);
+	if (advised)
+		text.insert(text.size() - 1, root_advice);
+	return text;
 }
 
 inline std::string confirmation(int portno)

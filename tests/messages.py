@@ -23,12 +23,15 @@ with open(HEADER) as _f:
 USAGE = _message(_SOURCE, "usage_text")
 NO_MICRO_CHANNEL = _message(_SOURCE, "no_micro_channel_text")
 CONFIRMATION_FORMAT = _message(_SOURCE, "confirmation_format")
+NO_MICRO_CHANNEL_BUS = _message(_SOURCE, "no_micro_channel_bus_text")
 REFUSAL_FORMAT = _message(_SOURCE, "refusal_format")
+ROOT_ADVICE = _message(_SOURCE, "root_advice")
 
 
 def confirmation(portno):
     return CONFIRMATION_FORMAT.replace("%d", "%d" % portno)
 
 
-def refusal_line(reason):
-    return REFUSAL_FORMAT.replace("%s", reason)
+def refusal_line(reason, advised=False):
+    text = REFUSAL_FORMAT.replace("%s", reason)
+    return text[:-1] + ROOT_ADVICE + "\n" if advised else text

@@ -15,19 +15,29 @@
 namespace {
 
 std::string error_stream;
+int error_writes = 0;
 int ending_status = -1;
 
 struct process_ended {};
 
-std::string refusal(int error)
+template <typename Refuse>
+std::string refusal(Refuse refuse)
 {
 	error_stream.clear();
+	error_writes = 0;
 	ending_status = -1;
 	try {
-		refuse_port_access(error);
+		refuse();
 	} catch (const process_ended &) {
 	}
+	// One write: another writer on the same stream cannot split it.
+	EXPECT_EQ(error_writes, 1) << error_stream;
 	return error_stream;
+}
+
+std::string refusal(int error, bool advise_root)
+{
+	return refusal([=] { refuse_port_access(error, advise_root); });
 }
 
 } // namespace
@@ -35,6 +45,7 @@ std::string refusal(int error)
 void write_stderr(const char *text, unsigned length)
 {
 	error_stream.append(text, length);
+	error_writes++;
 }
 
 void end_process(int status)
@@ -52,8 +63,9 @@ bool write_stdout(const char * /*text*/, unsigned /*length*/)
 TEST(refusal, gives_the_c_library_words_for_what_ioperm_can_give)
 {
 	for (const int error : {EPERM, EINVAL, ENOSYS, EIO}) {
-		EXPECT_EQ(refusal(error), refusal_line(std::strerror(error))) << "errno " << error;
+		EXPECT_EQ(refusal(error, false), refusal_line(std::strerror(error))) << "errno " << error;
 		EXPECT_EQ(ending_status, NO_ACCESS_STATUS);
+		EXPECT_EQ(refusal(error, true), refusal_line(std::strerror(error), true)) << "errno " << error;
 	}
 }
 
@@ -65,7 +77,13 @@ TEST(refusal, gives_the_number_of_any_other_error)
 	} cases[] = {{EACCES, "error 13"}, {ENOMEM, "error 12"}, {EFAULT, "error 14"}, {1000, "error 1000"},
 		     {4095, "error 4095"}};
 	for (const auto &c : cases) {
-		EXPECT_EQ(refusal(c.error), refusal_line(c.text)) << "errno " << c.error;
+		EXPECT_EQ(refusal(c.error, false), refusal_line(c.text)) << "errno " << c.error;
 		EXPECT_EQ(ending_status, NO_ACCESS_STATUS);
 	}
+}
+
+TEST(refusal, without_micro_channel_names_what_it_looked_for)
+{
+	EXPECT_EQ(refusal(refuse_without_micro_channel), no_micro_channel_bus_text);
+	EXPECT_EQ(ending_status, NO_ACCESS_STATUS);
 }

@@ -6,5 +6,5 @@
 
 void claim_board_ports()
 {
-	refuse_port_access(ENOSYS);
+	refuse_port_access(ENOSYS, false);
 }

@@ -1,12 +1,22 @@
-// Asks the kernel for the two board ports, and only those: ioperm, never iopl.
-#include "../board/board.h"
-#include "refusal.h"
+// The C library's access, ioperm and geteuid for the shared claim of the
+// board's ports: ioperm for single ports, never iopl.
+#include "platform.h"
 
 #include <cerrno>
 #include <sys/io.h>
+#include <unistd.h>
 
-void claim_board_ports()
+bool path_exists(const char *path)
 {
-	if (ioperm(BOARD_SETUP_PORT, 1, 1) != 0 || ioperm(POS_REG2_PORT, 1, 1) != 0)
-		refuse_port_access(errno);
+	return access(path, F_OK) == 0;
+}
+
+int request_port(unsigned short port)
+{
+	return ioperm(port, 1, 1) == 0 ? 0 : errno;
+}
+
+bool is_root()
+{
+	return geteuid() == 0;
 }

@@ -6,6 +6,37 @@
 
 namespace {
 
+// Long enough for the longest refusal, whatever the error number.
+constexpr unsigned LINE_ROOM = 128;
+
+// A line put together before it goes out, so that it takes one write and
+// nothing from another writer can land inside it.
+struct line {
+	char text[LINE_ROOM];
+	unsigned length;
+};
+
+void append(line &to, const char *text)
+{
+	while (*text != '\0' && to.length < LINE_ROOM)
+		to.text[to.length++] = *text++;
+}
+
+// Any error by its number, which the kernel keeps below 4096: "error 38".
+void append_error_number(line &to, unsigned error)
+{
+	char digits[5];
+	unsigned start = sizeof digits - 1;
+
+	digits[start] = '\0';
+	do {
+		digits[--start] = static_cast<char>('0' + error % 10);
+		error /= 10;
+	} while (error != 0 && start > 0);
+	append(to, "error ");
+	append(to, digits + start);
+}
+
 // What ioperm can give, in the words of the C library's strerror.
 const char *error_text(int error)
 {
@@ -23,38 +54,34 @@ const char *error_text(int error)
 	}
 }
 
-void write_text(const char *text)
+[[noreturn]] void refuse(const line &said)
 {
-	unsigned length = 0;
-	while (text[length] != '\0')
-		length++;
-	write_stderr(text, length);
-}
-
-// Any other error by its number, which the kernel keeps below 4096: "error 38".
-void write_error_number(unsigned error)
-{
-	char digits[4];
-	unsigned start = sizeof digits;
-
-	do {
-		digits[--start] = static_cast<char>('0' + error % 10);
-		error /= 10;
-	} while (error != 0 && start > 0);
-	write_text("error ");
-	write_stderr(digits + start, sizeof digits - start);
+	write_stderr(said.text, said.length);
+	end_process(NO_ACCESS_STATUS);
 }
 
 } // namespace
 
-void refuse_port_access(int error)
+void refuse_without_micro_channel()
 {
-	write_text("quimbel: no access to I/O ports 94h and 102h: ");
+	line said{{}, 0};
+	append(said, "quimbel: no Micro Channel bus: the kernel shows neither ");
+	append(said, PROC_MCA);
+	append(said, " nor ");
+	append(said, SYS_MCA0);
+	append(said, "; no port was touched\n");
+	refuse(said);
+}
+
+void refuse_port_access(int error, bool advise_root)
+{
+	line said{{}, 0};
+	append(said, "quimbel: no access to I/O ports 94h and 102h: ");
 	const char *text = error_text(error);
 	if (text != nullptr)
-		write_text(text);
+		append(said, text);
 	else
-		write_error_number(static_cast<unsigned>(error));
-	write_text(" (run quimbel as root)\n");
-	end_process(NO_ACCESS_STATUS);
+		append_error_number(said, static_cast<unsigned>(error));
+	append(said, advise_root ? " (run quimbel as root)\n" : "\n");
+	refuse(said);
 }

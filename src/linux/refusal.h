@@ -1,12 +1,24 @@
-// The one line Linux gives when it cannot reach the board's ports.
+// The lines Linux gives when it leaves the board alone, each in one write.
 #ifndef QUIMBEL_LINUX_REFUSAL_H
 #define QUIMBEL_LINUX_REFUSAL_H
 
 constexpr int NO_ACCESS_STATUS = 1;
 
-// Says why on standard error and ends with NO_ACCESS_STATUS. error is the
-// kernel's error number.
-[[noreturn]] void refuse_port_access(int error);
+// A kernel with Micro Channel support makes these only when the BIOS
+// reported the bus at boot: /proc/mca (2.0 on, with /proc) and the primary
+// bus device (2.6 on, with sysfs). /sys/bus/MCA proves nothing: 2.6
+// registers the bus type before it looks for the bus.
+constexpr const char PROC_MCA[] = "/proc/mca";
+constexpr const char SYS_MCA0[] = "/sys/devices/mca0";
+
+// The kernel shows neither PROC_MCA nor SYS_MCA0. Says so on standard error and ends
+// with NO_ACCESS_STATUS.
+[[noreturn]] void refuse_without_micro_channel();
+
+// The kernel refused the ports with the error number error. Says why on
+// standard error, with the advice to run as root when advise_root, and ends
+// with NO_ACCESS_STATUS.
+[[noreturn]] void refuse_port_access(int error, bool advise_root);
 
 // One attempt to write text to standard error; each Linux layer has one.
 void write_stderr(const char *text, unsigned length);

@@ -1,13 +1,19 @@
-// Asks the kernel for the two board ports, and only those: ioperm, never iopl.
-#include "../../board/board.h"
-#include "../refusal.h"
+// access, ioperm and geteuid as system calls, for the shared claim of the
+// board's ports: ioperm for single ports, never iopl.
+#include "../platform.h"
 #include "syscall.h"
 
-void claim_board_ports()
+bool path_exists(const char *path)
 {
-	long result = sys_ioperm(BOARD_SETUP_PORT, 1, 1);
-	if (result == 0)
-		result = sys_ioperm(POS_REG2_PORT, 1, 1);
-	if (result != 0)
-		refuse_port_access(static_cast<int>(-result));
+	return sys_access(path, F_OK_MODE) == 0;
+}
+
+int request_port(unsigned short port)
+{
+	return static_cast<int>(-sys_ioperm(port, 1, 1));
+}
+
+bool is_root()
+{
+	return sys_geteuid() == 0;
 }

@@ -6,9 +6,12 @@
 
 constexpr long SYS_EXIT = 1;
 constexpr long SYS_WRITE = 4;
+constexpr long SYS_ACCESS = 33;
+constexpr long SYS_GETEUID = 49;      // the 16-bit form, there from 1.0: root is 0 in it too
 constexpr long SYS_SIGACTION = 67;    // the first form: rt_sigaction came only with 2.2
 constexpr long SYS_IOPERM = 101;
 
+constexpr int F_OK_MODE = 0;
 constexpr int SIGPIPE_NUMBER = 13;
 constexpr unsigned long SIG_IGN_HANDLER = 1;
 
@@ -45,6 +48,20 @@ inline long sys_sigaction(int signal, const old_sigaction *action)
 		     : "=a"(result)
 		     : "0"(SYS_SIGACTION), "b"(signal), "c"(action), "d"(0)
 		     : "memory");
+	return result;
+}
+
+inline long sys_access(const char *path, int mode)
+{
+	long result;
+	asm volatile("int $0x80" : "=a"(result) : "0"(SYS_ACCESS), "b"(path), "c"(mode) : "memory");
+	return result;
+}
+
+inline long sys_geteuid()
+{
+	long result;
+	asm volatile("int $0x80" : "=a"(result) : "0"(SYS_GETEUID));
 	return result;
 }
 
