@@ -3,10 +3,6 @@
 # the checks of .clang-tidy at the top of the tree. Any finding fails.
 set -eu
 cd "$1"
-if ! command -v clang-tidy >/dev/null; then
-	echo "clang-tidy is missing"
-	exit 1
-fi
 files=$(find src -name '*.cpp' | sort)
 if [ -z "$files" ]; then
 	echo "no sources under src/"

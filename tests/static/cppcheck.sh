@@ -4,9 +4,5 @@
 # they are not ours to check. Any finding fails.
 set -eu
 cd "$1"
-if ! command -v cppcheck >/dev/null; then
-	echo "cppcheck is missing"
-	exit 1
-fi
 cppcheck --quiet --enable=all --suppress=missingIncludeSystem --inline-suppr \
 	--std=c++17 --language=c++ --error-exitcode=1 -I src src
