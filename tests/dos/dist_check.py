@@ -9,7 +9,7 @@ failures = []
 
 with zipfile.ZipFile(archive) as z:
     names = sorted(z.namelist())
-    if names != ["QUIMBEL.COM", "README.TXT"]:
+    if names != ["LICENSE.TXT", "QUIMBEL.COM", "README.TXT"]:
         failures.append(f"archive holds {names}")
     else:
         with open(com, "rb") as f:
