@@ -1,0 +1,70 @@
+#!/bin/sh
+# The tests on a machine without the optional tools: nasm, GoogleTest,
+# valgrind, QEMU, clang-tidy, cppcheck and lintian hidden, ctest must end
+# with no failure, and each test it skips must say why in one line.
+#   plain_machine.sh SOURCE_DIR WORK_DIR
+set -eu
+source=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work/bin"
+
+# A PATH of links to every program on this one but the hidden ones.
+hidden='^(nasm|valgrind|qemu-.*|clang-tidy.*|cppcheck|lintian)$'
+old_ifs=$IFS
+IFS=:
+for dir in $PATH; do
+	[ -d "$dir" ] || continue
+	for program in "$dir"/*; do
+		name=${program##*/}
+		[ -x "$program" ] && [ ! -d "$program" ] || continue
+		echo "$name" | grep -Eq "$hidden" && continue
+		[ -e "$work/bin/$name" ] || ln -s "$program" "$work/bin/$name"
+	done
+done
+IFS=$old_ifs
+PATH=$work/bin
+export PATH
+
+build=$work/build
+if ! cmake -S "$source" -B "$build" -DCMAKE_DISABLE_FIND_PACKAGE_NASM=ON \
+	-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >"$work/configure.log" 2>&1; then
+	cat "$work/configure.log"
+	echo "configure failed"
+	exit 1
+fi
+grep '^quimbel:' "$work/configure.log" || true
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >"$work/build.log" 2>&1 || {
+	tail -n 30 "$work/build.log"
+	echo "build failed"
+	exit 1
+}
+status=0
+# Not this test again inside itself.
+ctest --test-dir "$build" -j "$(nproc 2>/dev/null || echo 2)" -E '^plain_machine$' \
+	>"$work/ctest.log" 2>&1 || status=$?
+grep -E 'Test +#' "$work/ctest.log" | grep -v ' Passed ' || true
+if [ "$status" != 0 ]; then
+	tail -n 20 "$work/ctest.log"
+	echo "ctest failed on the plain machine"
+	exit 1
+fi
+
+# Each skipped test's own output names what it missed.
+fail=0
+skipped=$(sed -n 's/.*Test *#[0-9]*: \([^ ]*\) .*Skipped.*/\1/p' "$work/ctest.log" | sort)
+log=$build/Testing/Temporary/LastTest.log
+for test in $skipped; do
+	reason=$(awk -v t="$test" '$0 ~ "^[0-9]+/[0-9]+ Test: " t "$" {on=1} on && /^quimbel: skipped: / {print; exit}' "$log")
+	if [ -z "$reason" ]; then
+		echo "$test: skipped without saying why"
+		fail=1
+	else
+		echo "$test: ${reason#quimbel: skipped: }"
+	fi
+done
+# What the hidden tools serve must be among the skips.
+for test in footprint clang_tidy cppcheck deb_package qemu_guest_unassigned; do
+	echo "$skipped" | grep -qx "$test" || { echo "$test was not skipped with its tool hidden"; fail=1; }
+done
+exit $fail
