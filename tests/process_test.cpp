@@ -425,13 +425,16 @@ std::string no_namespace_here()
 }
 
 // argv run in a mount namespace of its own that shows what; the program
-// still under setpriv, inside it.
+// still under setpriv, inside it. Over /proc, /proc/self still leads to a
+// real proc: the sanitizers' run-time reads it.
 std::vector<std::string> with_planted(const evidence &what, const std::vector<std::string> &argv)
 {
 	std::vector<std::string> in_namespace = {
 		"/usr/bin/unshare", "--mount", "--", "/bin/sh", "-c",
-		"mount -t tmpfs evidence \"$1\" && mkdir \"$1/$2\" && shift 2 && exec \"$@\"", "sh",
-		what.directory, what.name};
+		"mount -t tmpfs evidence \"$1\" && mkdir \"$1/$2\" && "
+		"{ [ \"$1\" != /proc ] || { mkdir /proc/real && mount -t proc proc /proc/real && "
+		"ln -s real/self /proc/self; }; } && shift 2 && exec \"$@\"",
+		"sh", what.directory, what.name};
 	in_namespace.insert(in_namespace.end(), argv.begin(), argv.end());
 	return in_namespace;
 }
