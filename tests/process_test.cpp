@@ -359,26 +359,143 @@ int kernel_refusal_errno()
 }
 
 // The refusal under setpriv, or under QUIMBEL_RUNNER_REFUSAL's reason when
-// the runner answers ioperm itself (qemu-user does, with ENOSYS).
+// the runner answers ioperm itself (qemu-user does, with ENOSYS). The root
+// advice goes only to a user refused with EPERM.
 std::string refusal_without_rawio()
 {
-	std::string reason;
-	if (const char *runner_reason = std::getenv("QUIMBEL_RUNNER_REFUSAL")) {
-		reason = runner_reason;
-	} else {
-		const int kernel_errno = kernel_refusal_errno();
-		EXPECT_TRUE(kernel_errno == EPERM || kernel_errno == ENOSYS) << kernel_errno;
-		reason = std::strerror(kernel_errno);
-	}
-	return refusal_line(reason);
+	if (const char *runner_reason = std::getenv("QUIMBEL_RUNNER_REFUSAL"))
+		return refusal_line(runner_reason);
+	const int kernel_errno = kernel_refusal_errno();
+	EXPECT_TRUE(kernel_errno == EPERM || kernel_errno == ENOSYS) << kernel_errno;
+	return refusal_line(std::strerror(kernel_errno), kernel_errno == EPERM && geteuid() != 0);
 }
 
-TEST_P(accepted, hardware_build_without_rawio_is_refused)
+// A tool a test cannot do without: skipped when missing, failed instead
+// where the build asks for every test.
+#ifdef QUIMBEL_REQUIRE_ALL
+#define QUIMBEL_MISSING(what) FAIL() << what << ", and QUIMBEL_REQUIRE_ALL asks for this test"
+#else
+#define QUIMBEL_MISSING(what) GTEST_SKIP() << what
+#endif
+
+// This machine itself must show no Micro Channel bus (no x86-64 kernel
+// ever had the support, nor any kernel since 3.5), or the rows below
+// would test nothing.
+TEST(hardware_build, host_kernel_shows_no_micro_channel_bus)
+{
+	for (const char *evidence : {"/proc/mca", "/sys/devices/mca0"})
+		EXPECT_NE(access(evidence, F_OK), 0) << evidence;
+}
+
+TEST_P(accepted, hardware_build_refuses_a_kernel_without_micro_channel_bus)
 {
 	const outcome r = run(hardware_command(GetParam().args));
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.out, "");
-	EXPECT_EQ(r.err, refusal_without_rawio());
+	EXPECT_EQ(r.err, no_micro_channel_bus_text);
+}
+
+// What a kernel with Micro Channel support shows when its BIOS reported the
+// bus, planted in a private mount namespace: a tmpfs over DIRECTORY holding
+// NAME. /sys/bus/MCA is no evidence: such a kernel registers that bus type
+// before it looks for the bus.
+struct evidence {
+	const char *directory;
+	const char *name;
+	bool is_evidence;
+};
+constexpr evidence planted[] = {
+	{"/proc", "mca", true},
+	{"/sys/devices", "mca0", true},
+	{"/sys/bus", "MCA", false},
+};
+
+// Why a private mount namespace cannot be had here, or "".
+std::string no_namespace_here()
+{
+	if (geteuid() != 0)
+		return "not root: no private mount namespace to plant the evidence in";
+	if (access("/usr/bin/unshare", X_OK) != 0)
+		return "/usr/bin/unshare is missing (Debian package util-linux)";
+	const outcome probe = run({"/usr/bin/unshare", "--mount", "--", "/bin/sh", "-c",
+				   "mount -t tmpfs probe /sys/bus"});
+	if (probe.status != 0)
+		return "unshare --mount with a tmpfs fails here: " + probe.err;
+	return "";
+}
+
+// argv run in a mount namespace of its own that shows what; the program
+// still under setpriv, inside it. Over /proc, /proc/self still leads to a
+// real proc: the sanitizers' run-time reads it.
+std::vector<std::string> with_planted(const evidence &what, const std::vector<std::string> &argv)
+{
+	std::vector<std::string> in_namespace = {
+		"/usr/bin/unshare", "--mount", "--", "/bin/sh", "-c",
+		"mount -t tmpfs evidence \"$1\" && mkdir \"$1/$2\" && "
+		"{ [ \"$1\" != /proc ] || { mkdir /proc/real && mount -t proc proc /proc/real && "
+		"ln -s real/self /proc/self; }; } && shift 2 && exec \"$@\"",
+		"sh", what.directory, what.name};
+	in_namespace.insert(in_namespace.end(), argv.begin(), argv.end());
+	return in_namespace;
+}
+
+std::string planted_name(const evidence &what)
+{
+	return std::string(what.directory) + "/" + what.name;
+}
+
+TEST_P(accepted, hardware_build_given_micro_channel_evidence_asks_for_the_ports)
+{
+	const std::string why_not = no_namespace_here();
+	if (!why_not.empty())
+		GTEST_SKIP() << why_not;
+	const std::string refused = refusal_without_rawio();
+	for (const evidence &what : planted) {
+		const outcome r = run(with_planted(what, hardware_command(GetParam().args)));
+		EXPECT_EQ(r.status, 1) << planted_name(what);
+		EXPECT_EQ(r.out, "") << planted_name(what);
+		EXPECT_EQ(r.err, what.is_evidence ? refused : no_micro_channel_bus_text) << planted_name(what);
+	}
+}
+
+// strace as the outside witness of the ioperm calls: none without the
+// evidence, and with it the first of the two ports asked for (and refused).
+TEST(hardware_build, strace_sees_ioperm_only_with_micro_channel_evidence)
+{
+	if (access("/usr/bin/strace", X_OK) != 0)
+		QUIMBEL_MISSING("/usr/bin/strace is missing (Debian package strace)");
+	const std::string why_not = no_namespace_here();
+	char log[] = "/tmp/quimbel-strace-XXXXXX";
+	const int fd = mkstemp(log);
+	ASSERT_GE(fd, 0);
+	close(fd);
+	auto traced = [&log](const std::vector<std::string> &argv) {
+		std::vector<std::string> strace = {"/usr/bin/strace", "-f", "-qq", "-e", "trace=ioperm", "-e", "signal=none", "-o", log};
+		strace.insert(strace.end(), argv.begin(), argv.end());
+		const outcome r = run(strace);
+		std::ifstream in(log);
+		std::stringstream calls;
+		calls << in.rdbuf();
+		return std::make_pair(r, calls.str());
+	};
+	for (const char *arg : {"278", "378"}) {
+		const auto plain = traced(hardware_command({arg}));
+		EXPECT_EQ(plain.first.err, no_micro_channel_bus_text) << arg;
+		EXPECT_EQ(plain.second.find("ioperm("), std::string::npos) << arg << ": " << plain.second;
+		if (!why_not.empty())
+			continue;
+		for (const evidence &what : planted) {
+			if (!what.is_evidence)
+				continue;
+			const auto shown = traced(with_planted(what, hardware_command({arg})));
+			EXPECT_NE(shown.second.find("ioperm(0x94,"), std::string::npos)
+				<< arg << " " << planted_name(what) << ": " << shown.second;
+			EXPECT_EQ(shown.first.err, refusal_without_rawio()) << arg << " " << planted_name(what);
+		}
+	}
+	unlink(log);
+	if (!why_not.empty())
+		GTEST_SKIP() << "no ioperm without the evidence; with it not tried: " << why_not;
 }
 
 TEST(untold, reader_gone_gives_status_2_not_sigpipe)

@@ -9,6 +9,13 @@
 // standard output as a program that leaves SIGPIPE alone) and then one
 // "=HEX" word for each argument, the argument's bytes in hex ("=" alone is
 // "").
+//
+// A line "evidence none|proc|sys|both" is no run: it makes the runs after it
+// see what a kernel with Micro Channel support shows when its BIOS reported
+// the bus, /proc/mca or /sys/devices/mca0 or both, planted on the initramfs.
+// No QEMU machine has a Micro Channel bus, and no kernel since 3.5 has the
+// support, so the programs' check can only be passed this way; the real proc
+// and sys are never mounted over them.
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/io.h>
@@ -138,6 +145,23 @@ bool point_stdout(const std::string &where, int file)
 	return false;
 }
 
+// What a Micro Channel kernel shows, as the line "evidence WHAT" asks.
+void plant_evidence(const std::string &what)
+{
+	rmdir("/proc/mca");
+	rmdir("/sys/devices/mca0");
+	const bool proc = what == "proc" || what == "both";
+	const bool sys = what == "sys" || what == "both";
+	if (!proc && !sys && what != "none")
+		power_off("unknown evidence " + what);
+	mkdir("/proc", 0555);
+	mkdir("/sys", 0555);
+	mkdir("/sys/devices", 0755);
+	if ((proc && mkdir("/proc/mca", 0555) != 0) || (sys && mkdir("/sys/devices/mca0", 0755) != 0))
+		power_off("plant evidence " + what);
+	say("quimbel-guest-evidence " + what);
+}
+
 void run(unsigned number, const std::string &line)
 {
 	std::vector<std::string> words;
@@ -227,7 +251,11 @@ int main()
 		size_t end = text.find('\n', start);
 		if (end == std::string::npos)
 			end = text.size();
-		run(number++, text.substr(start, end - start));
+		const std::string line = text.substr(start, end - start);
+		if (line.compare(0, 9, "evidence ") == 0)
+			plant_evidence(line.substr(9));
+		else
+			run(number++, line);
 		start = end + 1;
 	}
 	mark(number);

@@ -1,14 +1,20 @@
 #!/usr/bin/python3
 """The shipped quimbel, built statically, on a real Linux kernel in a QEMU guest.
 
-One boot runs every case of CASES through the guest's own /init and checks
+One boot runs every case of PHASES through the guest's own /init and checks
 two witnesses: the guest's report on the serial console (output bytes and
 exit status of each run) and QEMU's own trace of each I/O port access. The
 /init writes the run number to port E9h before each run, so the trace tells
 which run made which access.
+
+The program touches the ports only where the kernel shows a Micro Channel
+bus (/proc/mca or /sys/devices/mca0). No QEMU machine has that bus, and no
+kernel since 3.5 has the support, so the guest first runs as it is, showing
+neither, where every accepted line must be refused untouched; then its /init
+plants the evidence on the initramfs (with the real proc and sys never
+mounted over it), each kind on its own and then both, and the board is set.
 """
 import argparse
-import glob
 import os
 import re
 import shutil
@@ -19,9 +25,12 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import command_lines  # noqa: E402
-from messages import USAGE, confirmation, refusal_line  # noqa: E402
+from messages import NO_MICRO_CHANNEL_BUS, USAGE, confirmation, refusal_line  # noqa: E402
 
-REFUSAL = refusal_line("Operation not permitted")
+# EPERM: the root advice for the user alone; root without CAP_SYS_RAWIO
+# gains nothing from it.
+REFUSAL = {"user": refusal_line("Operation not permitted", advised=True),
+           "norawio": refusal_line("Operation not permitted")}
 
 
 # What sits at 94h and 102h, what they read, and the bytes a run must write
@@ -39,14 +48,15 @@ BOARDS = {
 }
 
 # (who runs it, where its standard output goes, arguments, what must
-# happen). Who: root; user, uid and gid 65534 with no capabilities; norawio,
-# root without CAP_SYS_RAWIO, as the host tests run the hardware build.
+# happen), with the bus shown. Who: root; user, uid and gid 65534 with no
+# capabilities; norawio, root without CAP_SYS_RAWIO, as the host tests run
+# the hardware build.
 # Standard output: file, which the guest reports; closed; full, /dev/full;
 # gone, a pipe whose reader has gone, with SIGPIPE left at its default.
 # ("untold", N): the board set for N, the confirmation lost, status 2.
 # "sigpipe": /init itself instead of quimbel, a program that leaves SIGPIPE
 # alone, killed by it there: the gone case is real.
-CASES = [
+WITH_BUS = [
     ("root", "file", ["378"], 378),
     ("root", "file", ["278"], 278),
     ("root", "file", [" +0378h"], 378),
@@ -72,23 +82,24 @@ CASES = [
 ]
 # Then every Linux row of the tests' table of command lines, as root: the
 # outcomes the host tests see, here with the board's own trace as witness.
-CASES += [("root", "file", row.fields, row.portno or "usage") for row in command_lines.linux_rows()]
+WITH_BUS += [("root", "file", row.fields, row.portno or "usage") for row in command_lines.linux_rows()]
+
+# Without the bus shown, each case that would reach the ports is refused
+# before it asks, whoever runs it and wherever its output goes.
+NO_BUS = [(who, stdout, args, "no bus") for who, stdout, args, outcome in WITH_BUS
+          if outcome not in ("usage", "sigpipe")]
+# Each kind of evidence alone is enough.
+ONE_KIND = [("root", "file", ["378"], 378), ("root", "file", ["278"], 278),
+            ("user", "file", ["378"], "refused"), ("norawio", "file", ["278"], "refused")]
+# (what /init plants first, the cases run then), in boot order.
+PHASES = [("none", NO_BUS), ("proc", ONE_KIND), ("sys", ONE_KIND), ("both", WITH_BUS)]
+CASES = [case for _, cases in PHASES for case in cases]
 
 BOARD_PORTS = (0x94, 0x102)
 MARKER_PORT = 0xE9
 
 TRACE_LINE = re.compile(r"memory_region_ops_(read|write) cpu \d+ mr 0x[0-9a-f]+ "
                         r"addr 0x([0-9a-f]+) value 0x([0-9a-f]+) size (\d+) name '([^']*)'")
-
-
-def newest_kernel():
-    """The 64-bit kernel of linux-image-cloud-amd64."""
-    def version(path):
-        return [int(n) for n in re.findall(r"\d+", os.path.basename(path))]
-    kernels = sorted(glob.glob("/boot/vmlinuz-*-cloud-amd64"), key=version)
-    if not kernels:
-        sys.exit("no kernel /boot/vmlinuz-*-cloud-amd64 (package linux-image-cloud-amd64)")
-    return kernels[-1]
 
 
 def case_line(who, stdout, args, outcome):
@@ -102,7 +113,8 @@ def make_initrd(work, init, quimbel):
     shutil.copy(init, os.path.join(root, "init"))
     shutil.copy(quimbel, os.path.join(root, "quimbel"))
     with open(os.path.join(root, "cases"), "w") as f:
-        f.write("".join(case_line(*case) + "\n" for case in CASES))
+        for evidence, cases in PHASES:
+            f.write("evidence %s\n" % evidence + "".join(case_line(*case) + "\n" for case in cases))
     initrd = os.path.join(work, "initrd")
     with open(initrd, "wb") as out:
         subprocess.run(["cpio", "-o", "-H", "newc", "-R", "0:0", "--quiet"], cwd=root,
@@ -132,8 +144,8 @@ def boot(work, board, kernel, initrd, qemu):
 
 def guest_report(console):
     """run number -> (status, stdout, stderr), the number of runs the guest says
-    it made, and its kernel's machine and release."""
-    runs, end, kernel = {}, None, None
+    it made, its kernel's machine and release, and the evidence it planted."""
+    runs, end, kernel, planted = {}, None, None, []
     for line in console.decode(errors="replace").splitlines():
         line = line.strip("\r")
         words = line.split(" ")
@@ -141,12 +153,14 @@ def guest_report(console):
             raise AssertionError("guest: " + line)
         if words[0] == "quimbel-guest-start" and len(words) == 3:
             kernel = (words[1], words[2])
+        if words[0] == "quimbel-guest-evidence" and len(words) == 2:
+            planted.append(words[1])
         if words[0] == "quimbel-guest-end":
             end = int(words[1])
         if words[0] == "quimbel-run" and len(words) == 8:
             field = lambda text: b"" if text == "-" else bytes.fromhex(text)
             runs[int(words[1])] = (int(words[3]), field(words[5]), field(words[7]))
-    return runs, end, kernel
+    return runs, end, kernel, planted
 
 
 def traced_accesses(trace):
@@ -185,11 +199,13 @@ def expected_accesses(board, outcome):
             ("read", 0x94, r94, 1, dev), ("write", 0x94, w3, 1, dev)]
 
 
-def expected_output(outcome):
+def expected_output(who, outcome):
     if outcome == "usage":
         return 255, USAGE, ""
+    if outcome == "no bus":
+        return 1, "", NO_MICRO_CHANNEL_BUS
     if outcome == "refused":
-        return 1, "", REFUSAL
+        return 1, "", REFUSAL[who]
     if outcome == "sigpipe":
         return 1000 + signal.SIGPIPE, "", ""
     if isinstance(outcome, tuple):
@@ -202,8 +218,10 @@ def show(access):
     return "%s %xh %02Xh size %d %s" % (kind, addr, value, size, name)
 
 
-def check(board, machine, kernel, runs, end, before, segments, marks, written):
+def check(board, machine, kernel, runs, end, planted, before, segments, marks, written):
     faults = []
+    if planted != [evidence for evidence, _ in PHASES]:
+        faults.append("guest planted %s, want %s" % (planted, [evidence for evidence, _ in PHASES]))
     if kernel is None or kernel[0] != machine:
         faults.append("guest kernel %s, want one for %s" % (kernel and " ".join(kernel), machine))
     if end != len(CASES):
@@ -218,7 +236,7 @@ def check(board, machine, kernel, runs, end, before, segments, marks, written):
     want_written = {0x94: b"", 0x102: b""}
     for number, (who, stdout, args, outcome) in enumerate(CASES):
         name = "run %d (%s, stdout %s, %.60r)" % (number, who, stdout, args)
-        status, out, err = expected_output(outcome)
+        status, out, err = expected_output(who, outcome)
         got = runs.get(number)
         if got is None:
             faults.append("%s: no report from the guest" % name)
@@ -261,7 +279,7 @@ def main():
     parser.add_argument("--init", required=True)
     parser.add_argument("--quimbel", required=True)
     parser.add_argument("--work", required=True)
-    parser.add_argument("--kernel", help="default: the newest /boot/vmlinuz-*-cloud-amd64")
+    parser.add_argument("--kernel", required=True, help="the guest's vmlinuz (tests/qemu/fetch-kernel.sh)")
     parser.add_argument("--qemu", default="qemu-system-x86_64")
     parser.add_argument("--machine", default="x86_64", help="what the guest kernel's uname must say")
     options = parser.parse_args()
@@ -269,24 +287,25 @@ def main():
 
     shutil.rmtree(options.work, ignore_errors=True)
     os.makedirs(options.work)
-    kernel_path = options.kernel or newest_kernel()
+    kernel_path = options.kernel
     initrd = make_initrd(options.work, options.init, options.quimbel)
     started = time.monotonic()
     status = boot(options.work, board, kernel_path, initrd, options.qemu)
     seconds = time.monotonic() - started
 
-    runs, end, kernel = guest_report(read(os.path.join(options.work, "console")))
+    runs, end, kernel, planted = guest_report(read(os.path.join(options.work, "console")))
     before, segments, marks = traced_accesses(read(os.path.join(options.work, "trace")).decode(errors="replace"))
     written = {port: read(os.path.join(options.work, "written-%x" % port)) for port in BOARD_PORTS}
-    faults = check(board, options.machine, kernel, runs, end, before, segments, marks, written)
+    faults = check(board, options.machine, kernel, runs, end, planted, before, segments, marks, written)
 
     print("%s: %s (%s), %d runs in one boot, %.1f s, QEMU status %d" %
           (options.board, os.path.basename(kernel_path), kernel and " ".join(kernel),
            len(CASES), seconds, status))
+    evidence = [name for name, cases in PHASES for _ in cases]
     for number, segment in enumerate(segments[:len(CASES)]):
         who, stdout, args, _ = CASES[number]
-        print("run %2d %-8s %-6s %-16.40r %s" % (number, who, stdout, args,
-                                             "; ".join(show(a) for a in segment) or "no access"))
+        print("run %3d %-4s %-8s %-6s %-16.40r %s" % (number, evidence[number], who, stdout, args,
+                                                  "; ".join(show(a) for a in segment) or "no access"))
     if faults:
         print("console:\n" + read(os.path.join(options.work, "console")).decode(errors="replace"))
         print("\n".join("FAIL " + f for f in faults))

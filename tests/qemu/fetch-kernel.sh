@@ -1,0 +1,46 @@
+#!/bin/sh
+# fetch-kernel.sh ARCH DIR
+# Puts one of Debian's own kernels in DIR, taken from the package without
+# installing it, and prints the path of its vmlinuz:
+#   amd64  linux-image-*-cloud-amd64, the 64-bit guest's
+#   i386   linux-image-*-686, the 32-bit guest's, as a PS/2 runs one
+# For i386, adds that architecture to apt first if it is missing (as root,
+# or through sudo). A kernel already in DIR is used as it is.
+set -eu
+arch=$1
+dir=$2
+case $arch in
+amd64) flavour=cloud-amd64 ;;
+i386) flavour=686 ;;
+*) echo "fetch-kernel: no guest kernel for '$arch' (amd64 or i386)" >&2; exit 2 ;;
+esac
+mkdir -p "$dir"
+
+found=$(find "$dir/boot" -name "vmlinuz-*-$flavour" 2>/dev/null | sort | tail -n 1)
+if [ -n "$found" ]; then
+	echo "$found"
+	exit 0
+fi
+
+as_root() {
+	if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+if [ "$arch" = i386 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+	as_root dpkg --add-architecture i386
+	as_root apt-get update -qq
+fi
+# The metapackage names the current kernel package.
+package=$(apt-cache depends "linux-image-$flavour:$arch" |
+	sed -n "s/^ *Depends: \(linux-image-[0-9].*-$flavour\)\(:$arch\)\{0,1\}\$/\1/p" | head -n 1)
+if [ -z "$package" ]; then
+	echo "fetch-kernel: no kernel package behind linux-image-$flavour:$arch" >&2
+	exit 1
+fi
+# Into a folder of our own, which apt's own user may not reach.
+(cd "$dir" && apt-get download -q=2 -o APT::Sandbox::User=root "$package:$arch") >&2
+deb=$(find "$dir" -maxdepth 1 -name "${package}_*_$arch.deb" | head -n 1)
+# The kernel alone: the modules are of no use to the guest.
+dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$dir" --wildcards './boot/vmlinuz-*'
+rm -f "$deb"
+find "$dir/boot" -name "vmlinuz-*-$flavour" | sort | tail -n 1
