@@ -86,9 +86,23 @@ unsigned power_on_value(const char *name, unsigned fallback)
 	if (strlen(text) == 2 && hex_value(text[0]) >= 0 && hex_value(text[1]) >= 0)
 		return static_cast<unsigned>(hex_value(text[0]) * 16 + hex_value(text[1]));
 
-	write_stderr("quimbel-emulated: ", 18);
-	write_stderr(name, strlen(name));
-	write_stderr(" must be two hex digits, such as 9F\n", 36);
+	// The register's own power-on value as the example, in one write.
+	constexpr char BEFORE[] = "quimbel-emulated: ";
+	constexpr char AFTER[] = " must be two hex digits, such as ";
+	constexpr size_t NAME_ROOM = 20;      // "QUIMBEL_EMULATED_102"
+	char line[sizeof BEFORE + NAME_ROOM + sizeof AFTER + 3];
+	const size_t name_length = strnlen(name, NAME_ROOM);
+	size_t length = 0;
+	memcpy(line, BEFORE, sizeof BEFORE - 1);
+	length += sizeof BEFORE - 1;
+	memcpy(line + length, name, name_length);
+	length += name_length;
+	memcpy(line + length, AFTER, sizeof AFTER - 1);
+	length += sizeof AFTER - 1;
+	line[length++] = hex_digit(fallback >> 4);
+	line[length++] = hex_digit(fallback);
+	line[length++] = '\n';
+	write_stderr(line, length);
 	end_process(BAD_SETTING_STATUS);
 }
 
