@@ -315,16 +315,31 @@ TEST(emulated_board, takes_power_on_values_from_the_environment)
 		  "in 94h 00h\nout 94h 00h\nin 102h 9Ah\nout 102h 5Ah\nin 94h 00h\nout 94h 80h\n");
 }
 
+// The value a run with nothing set reads first at port, as the log shows it:
+// "in 102h 9Fh" gives "9F".
+std::string first_read(const std::string &log, const std::string &port)
+{
+	const std::string before = "in " + port + " ";
+	const size_t at = log.find(before);
+	return at == std::string::npos ? "(no read of " + port + ")" : log.substr(at + before.size(), 2);
+}
+
 TEST(emulated_board, refuses_a_bad_power_on_value_before_any_access)
 {
+	// Each refusal suggests its own register's power-on value.
+	const std::string powered_on = run(command(QUIMBEL_EMULATED_PATH, {"378"})).err;
+	const std::pair<const char *, const char *> registers[] = {
+		{"QUIMBEL_EMULATED_94", "94h"}, {"QUIMBEL_EMULATED_102", "102h"}};
 	for (const char *value : {"", "F", "FFF", "XY", "0x", " F", "9G"}) {
-		for (const char *name : {"QUIMBEL_EMULATED_94", "QUIMBEL_EMULATED_102"}) {
+		for (const auto &[name, port] : registers) {
 			const outcome r = run(command(QUIMBEL_EMULATED_PATH, {"378"}),
 					      {std::string(name) + "=" + value});
 			EXPECT_EQ(r.status, 1) << name << "=" << value;
 			EXPECT_EQ(r.out, "") << name << "=" << value;
-			EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
-			EXPECT_EQ(r.err.find("in "), std::string::npos) << r.err;
+			EXPECT_EQ(r.err, std::string("quimbel-emulated: ") + name +
+						 " must be two hex digits, such as " +
+						 first_read(powered_on, port) + "\n")
+				<< name << "=" << value;
 		}
 	}
 }
