@@ -55,7 +55,7 @@ done
 for dir in "$a" "$b"; do
 	(cd "$dir" && sha256sum --quiet -c SHA256SUMS) || fail=1
 	listed=$(awk '{print $2}' "$dir/SHA256SUMS")
-	present=$(ls "$dir" | grep -vx SHA256SUMS | LC_ALL=C sort)
+	present=$(for f in "$dir"/*; do [ "${f##*/}" = SHA256SUMS ] || echo "${f##*/}"; done | LC_ALL=C sort)
 	if [ "$listed" != "$present" ]; then
 		echo "SHA256SUMS in $dir names '$listed' (want '$present', sorted)"
 		fail=1
