@@ -1,7 +1,7 @@
-# The Debian package of the Linux hardware build: `cpack -G DEB` in a build
-# directory. It holds what `cmake --install` puts under /usr, with the man
-# page compressed and the copyright and changelog that Debian asks for added
-# in the staging tree (cmake/deb-staging.cmake).
+# The Debian package of the Linux hardware build and the emulated one:
+# `cpack -G DEB` in a build directory. It holds what `cmake --install` puts
+# under /usr, with the man page compressed and the copyright and changelog
+# that Debian asks for added in the staging tree (cmake/deb-staging.cmake).
 set(QUIMBEL_PACKAGE_MAINTAINER "quimbel developers <quimbel@example.org>"
   CACHE STRING "Maintainer field of the Debian package")
 
@@ -15,8 +15,12 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 board through I/O ports 94h and 102h so that its built-in parallel port
 answers at 278h or 378h in bi-directional (extended) mode.
 .
-It must be run as root, and only on a PS/2 of the Micro Channel kind: it
-does not identify the machine first.")
+/usr/sbin/quimbel must be run as root. It refuses, touching no port, where
+the kernel shows no Micro Channel bus, and so on every x86-64 machine and
+every PC.
+.
+/usr/bin/quimbel-emulated is the same program against a software model of
+the system board, to try it on any machine.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUIMBEL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -31,10 +35,14 @@ else()
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE QUIMBEL_DEB_ARCHITECTURE
     OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
-if(QUIMBEL_HARDWARE_STATIC)
-  # A program that needs no library depends on no package; lintian is told
-  # why it is static (packaging/lintian-overrides).
+if(QUIMBEL_I386)
+  # The i386 libraries here are the multilib ones, which belong to no i386
+  # package (cmake/deb-staging.cmake).
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_QUIMBEL_LIBC_FROM_SYMBOLS ON)
+endif()
+if(QUIMBEL_HARDWARE_STATIC)
+  # lintian is told why the hardware program is static.
   set(CPACK_QUIMBEL_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
 endif()
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${QUIMBEL_DEB_ARCHITECTURE})
@@ -42,4 +50,6 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb-staging.cmake)
 set(QUIMBEL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(CPACK_QUIMBEL_PACKAGING_DIR ${QUIMBEL_PACKAGING_DIR})
+# The changelog's date, 2026-12-22, for every time in the package.
+set(CPACK_QUIMBEL_RELEASE_TIME 1797897600)
 include(CPack)

@@ -1,11 +1,35 @@
-"""The DOS distribution archive: QUIMBEL.COM as built, and a README.TXT that
-DOS shows properly (CR LF line ends, plain ASCII, 8.3 names)."""
+"""The DOS distribution archive: QUIMBEL.COM as built, a README.TXT that
+DOS shows properly (CR LF line ends, plain ASCII, 8.3 names), the licence,
+and members that PKUNZIP 1.x reads: stored, with no extra fields, as
+zipinfo sees them."""
+import pathlib
 import re
+import struct
+import subprocess
 import sys
 import zipfile
 
 archive, com = sys.argv[1], sys.argv[2]
+licence = pathlib.Path(__file__).resolve().parents[2] / "LICENSE"
 failures = []
+
+# zipinfo -v reads the central directory; each member's block starts with
+# "Central directory entry #N:".
+report = subprocess.run(["zipinfo", "-v", archive], capture_output=True, text=True, check=True).stdout
+entries = re.split(r"^Central directory entry #\d+:", report, flags=re.M)[1:]
+if len(entries) != 3:
+    failures.append(f"zipinfo -v shows {len(entries)} members")
+for entry in entries:
+    name = next(l.strip() for l in entry.splitlines() if l.strip().strip("-"))
+    method = re.search(r"compression method:\s*(.*)", entry)
+    if not method or method.group(1).strip() != "none (stored)":
+        failures.append(f"{name}: compression method {method.group(1) if method else '?'} (want stored)")
+    extra = re.search(r"length of extra field:\s*(\d+)", entry)
+    if not extra or extra.group(1) != "0":
+        failures.append(f"{name}: extra field of {extra.group(1) if extra else '?'} bytes in the directory")
+    needed = re.search(r"minimum software version required to extract:\s*(\S+)", entry)
+    if not needed or needed.group(1) != "1.0":
+        failures.append(f"{name}: needs unzip version {needed.group(1) if needed else '?'} (want 1.0)")
 
 with zipfile.ZipFile(archive) as z:
     names = sorted(z.namelist())
@@ -27,6 +51,17 @@ with zipfile.ZipFile(archive) as z:
             failures.append(f"README.TXT lines wider than 79 columns: {long_lines[:3]}")
         if b"@VERSION@" in text:
             failures.append("README.TXT still holds @VERSION@")
+        if z.read("LICENSE.TXT") != licence.read_bytes().replace(b"\n", b"\r\n"):
+            failures.append("LICENSE.TXT is not LICENSE with CR LF line ends")
+    # The local headers carry their own extra field, which zipinfo does not show.
+    with open(archive, "rb") as f:
+        for info in z.infolist():
+            f.seek(info.header_offset)
+            header = f.read(30)
+            if header[:4] != b"PK\x03\x04":
+                failures.append(f"{info.filename}: no local header where the directory says")
+            elif struct.unpack("<H", header[28:30])[0] != 0:
+                failures.append(f"{info.filename}: extra field in the local header")
 
 for failure in failures:
     print(failure)

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Builds the Debian package and checks it: the hardware build at
-# /usr/bin/quimbel with its man page, the control fields, what it depends on
-# (NEEDS libc: libc6, no older than the newest C library symbol the program
-# uses; NEEDS none: nothing, and the program needs no library), and no error
-# or warning from lintian.
+# /usr/sbin/quimbel and the emulated one at /usr/bin/quimbel-emulated with
+# their man page, the control fields, what the hardware build needs (NEEDS
+# libc: the C library alone; NEEDS none: no library at all), a dependency on
+# libc6 no older than the newest C library symbol either program uses, and
+# no error or warning from lintian.
 set -eu
 cpack=$1
 config=$2
@@ -27,7 +28,8 @@ if [ ! -f "$deb" ]; then
 fi
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sort >"$work/contents"
-for path in ./usr/bin/quimbel ./usr/share/man/man1/quimbel.1.gz ./usr/share/doc/quimbel/copyright \
+for path in ./usr/sbin/quimbel ./usr/bin/quimbel-emulated ./usr/share/man/man1/quimbel.1.gz \
+	./usr/share/man/man1/quimbel-emulated.1.gz ./usr/share/doc/quimbel/copyright \
 	./usr/share/doc/quimbel/changelog.gz; do
 	if ! grep -qx "$path" "$work/contents"; then
 		echo "package lacks $path"
@@ -51,28 +53,38 @@ if [ -z "$(field Description)" ] || [ -z "$(field Maintainer)" ]; then
 	fail=1
 fi
 
-# The hardware build, not the emulated one, and what it needs.
+# Each program where it belongs, and what they need.
 mkdir "$work/root"
 dpkg-deb -x "$deb" "$work/root"
-program=$work/root/usr/bin/quimbel
+program=$work/root/usr/sbin/quimbel
+emulated=$work/root/usr/bin/quimbel-emulated
 if ! grep -q "no access to I/O ports" "$program" || grep -q "quimbel-emulated" "$program"; then
-	echo "/usr/bin/quimbel is not the hardware build"
+	echo "/usr/sbin/quimbel is not the hardware build"
 	fail=1
 fi
+if ! grep -q "quimbel-emulated" "$emulated" || grep -q "no access to I/O ports" "$emulated"; then
+	echo "/usr/bin/quimbel-emulated is not the emulated build"
+	fail=1
+fi
+if [ "$(readlink "$work/root/usr/share/man/man1/quimbel-emulated.1.gz")" != quimbel.1.gz ]; then
+	echo "quimbel-emulated.1.gz does not lead to quimbel.1.gz"
+	fail=1
+fi
+"$(dirname "$0")/../libc_only.sh" "$program" "$needs" || fail=1
+"$(dirname "$0")/../libc_only.sh" "$emulated" libc || fail=1
 depends=$(field Depends)
-if [ "$needs" = none ]; then
-	"$(dirname "$0")/../libc_only.sh" "$program" none || fail=1
-	if [ -n "$depends" ]; then
-		echo "the package depends on '$depends' (want nothing)"
-		fail=1
-	fi
-else
-	newest=$(objdump -T "$program" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -n 1)
-	wanted=$(echo "$depends" | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
-	if [ -z "$wanted" ] || ! dpkg --compare-versions "$wanted" ge "$newest"; then
-		echo "Depends '$depends' does not cover GLIBC_$newest"
-		fail=1
-	fi
+newest=$(objdump -T "$program" "$emulated" 2>/dev/null | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' |
+	sort -uV | tail -n 1)
+wanted=$(echo "$depends" | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
+if [ -z "$wanted" ] || ! dpkg --compare-versions "$wanted" ge "$newest"; then
+	echo "Depends '$depends' does not cover GLIBC_$newest"
+	fail=1
+fi
+copyright=$work/root/usr/share/doc/quimbel/copyright
+if ! grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$copyright" ||
+	! grep -qx "License: Expat" "$copyright"; then
+	echo "the copyright file is not machine-readable with License: Expat"
+	fail=1
 fi
 
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || {

@@ -1,7 +1,7 @@
 """The Linux distribution archive: quimbel (the stripped library-free i386
-hardware build), quimbel.1 and README in one directory, with the metadata
-that makes it the same bytes on every build."""
-import gzip
+hardware build), quimbel.1, README and LICENSE in one directory, with the
+metadata that makes it the same bytes on every build."""
+import pathlib
 import struct
 import subprocess
 import sys
@@ -10,6 +10,7 @@ import tempfile
 
 archive, program, strip, man_page, version, library_check = sys.argv[1:7]
 top = f"quimbel-{version}-linux-i386"
+licence = pathlib.Path(__file__).resolve().parents[2] / "LICENSE"
 RELEASE_TIME = 1797897600  # 2026-12-22, the changelog's date
 failures = []
 
@@ -30,10 +31,11 @@ with tempfile.TemporaryDirectory() as work:
     with tarfile.open(archive, "r:gz") as tar:
         members = tar.getmembers()
         names = [m.name for m in members]
-        want = [top, f"{top}/README", f"{top}/quimbel", f"{top}/quimbel.1"]
+        want = [top, f"{top}/LICENSE", f"{top}/README", f"{top}/quimbel", f"{top}/quimbel.1"]
         if names != want:
             failures.append(f"archive holds {names} (want {want}, in that order)")
-        modes = {top: 0o755, f"{top}/quimbel": 0o755, f"{top}/README": 0o644, f"{top}/quimbel.1": 0o644}
+        modes = {top: 0o755, f"{top}/quimbel": 0o755, f"{top}/README": 0o644, f"{top}/quimbel.1": 0o644,
+                 f"{top}/LICENSE": 0o644}
         for m in members:
             if (m.uid, m.gid, m.uname, m.gname) != (0, 0, "root", "root"):
                 failures.append(f"{m.name} is owned by {m.uname}:{m.gname} ({m.uid}:{m.gid})")
@@ -63,6 +65,8 @@ with tempfile.TemporaryDirectory() as work:
                 failures.append("quimbel in the archive needs more than the kernel:\n" + check.stdout)
         if content("quimbel.1") != expected_man:
             failures.append("quimbel.1 in the archive differs from man/quimbel.1")
+        if content("LICENSE") != licence.read_bytes():
+            failures.append("LICENSE in the archive differs from the source's")
         readme = content("README").decode("ascii", "replace")
         if f"quimbel {version}" not in readme or "@" in readme:
             failures.append("README does not name the version, or holds an unfilled @NAME@")

@@ -1,0 +1,111 @@
+#!/bin/sh
+# Two copies of the tracked sources as they stand in the working tree, at
+# different paths, each released by scripts/release, the second by another
+# user with another umask and time zone, later: every download the same
+# bytes; SHA256SUMS that sha256sum -c accepts; the zip's members stored
+# with no extra fields, as zipinfo reads them; and the licence in each.
+#   release.sh SOURCE WORK
+set -eu
+source=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+fail=0
+version=$(sed -n 's/^project(quimbel VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+
+copy() {
+	mkdir -p "$1"
+	# Files deleted in the working tree stay out, as in a commit of it.
+	(cd "$source" && git ls-files | while IFS= read -r f; do [ -e "$f" ] && printf '%s\n' "$f"; done |
+		tar --no-recursion -T - -cf -) | tar -C "$1" -xf -
+}
+first=$work/a/quimbel
+second=$work/elsewhere/the-other-copy/quimbel-$version
+copy "$first"
+copy "$second"
+
+"$first/scripts/release" "$work/out-a" >"$work/release-a.log" 2>&1 || {
+	cat "$work/release-a.log"
+	exit 1
+}
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1; then
+	chown -R 65534:65534 "$work/elsewhere"
+	as_other="setpriv --reuid=65534 --regid=65534 --clear-groups --"
+else
+	as_other=
+fi
+(umask 027 && cd "$work" && TZ=Pacific/Kiritimati HOME="$work/elsewhere" $as_other \
+	"$second/scripts/release" "$work/elsewhere/out-b") >"$work/release-b.log" 2>&1 || {
+	cat "$work/release-b.log"
+	exit 1
+}
+a=$work/out-a
+b=$work/elsewhere/out-b
+
+if [ "$(ls "$a")" != "$(ls "$b")" ]; then
+	echo "the two releases hold different files:"
+	ls "$a" "$b"
+	fail=1
+fi
+for file in "$a"/*; do
+	name=${file##*/}
+	cmp "$file" "$b/$name" || fail=1
+done
+
+for dir in "$a" "$b"; do
+	(cd "$dir" && sha256sum --quiet -c SHA256SUMS) || fail=1
+	listed=$(awk '{print $2}' "$dir/SHA256SUMS")
+	present=$(for f in "$dir"/*; do [ "${f##*/}" = SHA256SUMS ] || echo "${f##*/}"; done | LC_ALL=C sort)
+	if [ "$listed" != "$present" ]; then
+		echo "SHA256SUMS in $dir names '$listed' (want '$present', sorted)"
+		fail=1
+	fi
+done
+
+zip=$a/quimbel-$version-dos.zip
+tarball=$a/quimbel-$version-linux-i386.tar.gz
+diskette=$a/quimbel-$version.img
+for file in "$zip" "$tarball" "$a/quimbel_${version}_i386.deb" "$a/quimbel_${version}_amd64.deb"; do
+	[ -f "$file" ] || { echo "the release lacks ${file##*/}"; fail=1; }
+done
+[ $fail = 0 ] || exit 1
+
+members=$(zipinfo -1 "$zip" | wc -l)
+stored=$(zipinfo -v "$zip" | grep -c '^  compression method: *none (stored)$' || true)
+bare=$(zipinfo -v "$zip" | grep -c '^  length of extra field: *0 bytes$' || true)
+if [ "$members" -eq 0 ] || [ "$stored" != "$members" ] || [ "$bare" != "$members" ]; then
+	echo "of the zip's $members members, $stored are stored and $bare have no extra field"
+	zipinfo -v "$zip"
+	fail=1
+fi
+
+# The licence, as each download carries it.
+licence=$source/LICENSE
+sed 's/$/\r/' "$licence" >"$work/LICENSE.TXT"
+unzip -p "$zip" LICENSE.TXT >"$work/zip-licence"
+cmp "$work/LICENSE.TXT" "$work/zip-licence" || { echo "the zip's LICENSE.TXT is not LICENSE"; fail=1; }
+tar -xzOf "$tarball" "quimbel-$version-linux-i386/LICENSE" >"$work/tar-licence"
+cmp "$licence" "$work/tar-licence" || { echo "the tarball's LICENSE is not LICENSE"; fail=1; }
+# The copyright file's Expat text is LICENSE's permission and disclaimer,
+# each line indented by one space and each blank line a dot.
+sed -n '/^Permission/,$p' "$licence" >"$work/expat"
+holder=$(sed -n 's/^Copyright (c) //p' "$licence")
+for arch in i386 amd64; do
+	dpkg-deb --fsys-tarfile "$a/quimbel_${version}_$arch.deb" | tar -xOf - ./usr/share/doc/quimbel/copyright \
+		>"$work/copyright-$arch"
+	awk '/^License: Expat$/ && seen++ { body = 1; next } body && /^ / { print } body && !/^ / { exit }' \
+		"$work/copyright-$arch" | sed 's/^ //; s/^\.$//' >"$work/copyright-expat-$arch"
+	if ! cmp -s "$work/expat" "$work/copyright-expat-$arch" ||
+		! grep -qx "Copyright: $holder" "$work/copyright-$arch"; then
+		echo "the $arch package's copyright file does not hold LICENSE as Expat, by $holder:"
+		cat "$work/copyright-$arch"
+		fail=1
+	fi
+done
+if [ -f "$diskette" ]; then
+	mcopy -n -i "$diskette" ::LICENSE.TXT "$work/diskette-licence"
+	cmp "$work/LICENSE.TXT" "$work/diskette-licence" || { echo "the diskette's LICENSE.TXT is not LICENSE"; fail=1; }
+else
+	echo "no diskette in this release: its licence is not checked"
+fi
+exit $fail
