@@ -17,6 +17,10 @@ DOS_EXIT	equ 4Ch
 DOS_CHILD_LEVEL	equ 4Dh
 FAILED_LEVEL	equ 99		; this program itself could not do its part
 STACK_BYTES	equ 256
+; What it runs; nasm -DPROGRAM='A:\QUIMBEL.COM' names one on another drive.
+%ifndef PROGRAM
+%define PROGRAM "QUIMBEL.COM"
+%endif
 
 start:
 	; Keep only this program and its stack, so that EXEC finds memory.
@@ -61,7 +65,7 @@ failed:
 	mov ax, DOS_EXIT << 8 | FAILED_LEVEL
 	int 21h
 
-program:	db "QUIMBEL.COM", 0
+program:	db PROGRAM, 0
 err_file:	db "ERR.TXT", 0
 exec_block:	dw 0			; the parent's environment
 exec_tail:	dw TAIL_LENGTH, 0

@@ -1,0 +1,27 @@
+#!/bin/sh
+# make-image.sh IMAGE EPOCH QUIMBEL.COM README.TXT LICENSE.TXT QUIMBEL QUIMBEL.1
+# Writes the 1.44 MB FAT12 diskette: the DOS files at its root, the Linux
+# program and its man page in LINUX. mtools dates every entry it makes with
+# the time it takes as now, which SOURCE_DATE_EPOCH fixes (read in UTC), and
+# the serial number is fixed too: the same files give the same bytes.
+set -eu
+[ $# = 7 ] || { echo "usage: make-image.sh IMAGE EPOCH QUIMBEL.COM README.TXT LICENSE.TXT QUIMBEL QUIMBEL.1" >&2; exit 2; }
+image=$1
+SOURCE_DATE_EPOCH=$2
+TZ=UTC
+# Short names alone, as DOS and Linux's msdos file system read them.
+MTOOLS_NO_VFAT=1
+# No user's ~/.mtoolsrc.
+MTOOLSRC=/dev/null
+export SOURCE_DATE_EPOCH TZ MTOOLS_NO_VFAT MTOOLSRC
+
+work=$image.new
+rm -f "$work"
+mformat -C -i "$work" -f 1440 -v QUIMBEL -N 20261222 ::
+mcopy -i "$work" "$3" ::/QUIMBEL.COM
+mcopy -i "$work" "$4" ::/README.TXT
+mcopy -i "$work" "$5" ::/LICENSE.TXT
+mmd -i "$work" ::/LINUX
+mcopy -i "$work" "$6" ::/LINUX/QUIMBEL
+mcopy -i "$work" "$7" ::/LINUX/QUIMBEL.1
+mv "$work" "$image"

@@ -1,0 +1,93 @@
+#!/usr/bin/python3
+"""The diskette image as mtools reads it: the files it holds, each byte for
+byte the build's, every entry dated on the release day, the 1.44 MB FAT12
+layout, and the same bytes when it is made again.
+
+Usage: contents.py IMAGE make-image.sh QUIMBEL.COM README.TXT LICENSE.TXT QUIMBEL STRIP QUIMBEL.1
+(README.TXT and LICENSE.TXT as staged with CR LF; QUIMBEL unstripped)
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+image, make_image, com, readme, licence, program, strip, man_page = sys.argv[1:9]
+RELEASE_TIME = 1797897600          # 2026-12-22, the changelog's date
+RELEASE_DAY = "2026-12-22   0:00"  # as mdir shows it
+SIZE = 1474560
+failures = []
+# Short names as they are stored; no user's ~/.mtoolsrc.
+env = dict(os.environ, MTOOLS_NO_VFAT="1", MTOOLSRC="/dev/null")
+
+
+def mtools(*command):
+    return subprocess.run(command, env=env, capture_output=True, check=True).stdout
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+with tempfile.TemporaryDirectory() as work:
+    stripped = os.path.join(work, "quimbel")
+    subprocess.run([strip, "-o", stripped, program], check=True)
+    want = {
+        "::/QUIMBEL.COM": read(com),
+        "::/README.TXT": read(readme),
+        "::/LICENSE.TXT": read(licence),
+        "::/LINUX/QUIMBEL": read(stripped),
+        "::/LINUX/QUIMBEL.1": read(man_page),
+    }
+    for name in ("::/README.TXT", "::/LICENSE.TXT"):
+        text = want[name]
+        if b"\r\n" not in text or text.count(b"\n") != text.count(b"\r\n"):
+            failures.append("%s as staged has a line end other than CR LF" % name)
+
+    # Every entry, with the directory itself, in the order it was written.
+    listed = mtools("mdir", "-b", "-/", "-i", image, "::").decode().split()
+    if listed != ["::/QUIMBEL.COM", "::/README.TXT", "::/LICENSE.TXT", "::/LINUX/",
+                  "::/LINUX/QUIMBEL", "::/LINUX/QUIMBEL.1"]:
+        failures.append("the diskette holds %s" % listed)
+    for name, contents in want.items():
+        out = os.path.join(work, "out")
+        mtools("mcopy", "-n", "-i", image, name, out)
+        if read(out) != contents:
+            failures.append("%s differs from the build's (%d bytes, want %d)" %
+                            (name, len(read(out)), len(contents)))
+        os.unlink(out)
+
+    # Dates: the volume label, the files and LINUX with its . and .. entries.
+    full = mtools("mdir", "-a", "-/", "-i", image, "::").decode()
+    entries = [line for line in full.splitlines() if re.search(r"\d{4}-\d\d-\d\d", line)]
+    if len(entries) != 8:
+        failures.append("mdir lists %d dated entries, want 8:\n%s" % (len(entries), full))
+    for line in entries:
+        if RELEASE_DAY not in line:
+            failures.append("entry not dated %s: %s" % (RELEASE_DAY, line.strip()))
+    if "Volume in drive : is QUIMBEL" not in full or "Volume Serial Number is 2026-1222" not in full:
+        failures.append("label or serial number:\n%s" % full)
+
+    info = mtools("minfo", "-i", image, "::").decode()
+    fields = dict(re.findall(r"^([a-z ]+): *\"?([^\"\n]*?)\"? *$", info, re.M))
+    fields.update(re.findall(r"^(disk label|disk type)=\"([^\"]*)\"", info, re.M))
+    layout = {"sectors per track": "18", "heads": "2", "cylinders": "80", "sector size": "512 bytes",
+              "small size": "2880 sectors", "media descriptor byte": "0xf0", "fats": "2",
+              "disk type": "FAT12   ", "disk label": "QUIMBEL    "}
+    for key, value in layout.items():
+        if fields.get(key) != value:
+            failures.append("minfo %s: %r, want %r" % (key, fields.get(key), value))
+    if os.path.getsize(image) != SIZE:
+        failures.append("%d bytes, want %d" % (os.path.getsize(image), SIZE))
+
+    # Made again now, from copies with today's times: the same bytes.
+    again = os.path.join(work, "again.img")
+    subprocess.run([make_image, again, str(RELEASE_TIME), com, readme, licence, stripped, man_page],
+                   env=dict(os.environ, TZ="Pacific/Chatham"), check=True)
+    if read(again) != read(image):
+        failures.append("made again, the image differs")
+
+for failure in failures:
+    print(failure)
+sys.exit(1 if failures else 0)
