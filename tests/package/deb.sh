@@ -62,7 +62,12 @@ if ! grep -q "no access to I/O ports" "$program" || grep -q "quimbel-emulated" "
 	echo "/usr/sbin/quimbel is not the hardware build"
 	fail=1
 fi
-if ! grep -q "quimbel-emulated" "$emulated" || grep -q "no access to I/O ports" "$emulated"; then
+# Run, in case it is the hardware build after all, without the right to ports:
+# the emulated board logs its first access.
+bounding=
+[ "$(id -u)" != 0 ] || bounding=--bounding-set=-sys_rawio
+first=$(setpriv $bounding --inh-caps=-sys_rawio -- "$emulated" 378 2>&1 >/dev/null | head -n 1 || true)
+if [ "$first" != "in 94h FFh" ] || grep -q "no access to I/O ports" "$emulated"; then
 	echo "/usr/bin/quimbel-emulated is not the emulated build"
 	fail=1
 fi
