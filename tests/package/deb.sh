@@ -66,6 +66,7 @@ fi
 # the emulated board logs its first access.
 bounding=
 [ "$(id -u)" != 0 ] || bounding=--bounding-set=-sys_rawio
+# shellcheck disable=SC2086
 first=$(setpriv $bounding --inh-caps=-sys_rawio -- "$emulated" 378 2>&1 >/dev/null | head -n 1 || true)
 if [ "$first" != "in 94h FFh" ] || grep -q "no access to I/O ports" "$emulated"; then
 	echo "/usr/bin/quimbel-emulated is not the emulated build"
