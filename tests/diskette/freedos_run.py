@@ -28,7 +28,7 @@ sys.path.insert(0, os.path.join(here, "..", "dos"))
 sys.path.insert(0, os.path.join(here, "..", "qemu"))
 import dos_tails  # noqa: E402
 from dosbox_run import LEVEL_BAT, check_results, dos_cases, dos_lines, run_bat  # noqa: E402
-from guest_test import BOARDS, BOARD_PORTS, expected_accesses, show, traced_accesses  # noqa: E402
+from guest_test import BOARDS, expected_accesses, read, show, traced_accesses, witness_arguments, written_faults  # noqa: E402
 
 SKIPPED = 77
 TIMEOUT_SECONDS = 240
@@ -57,14 +57,6 @@ def mcopy(*args):
     subprocess.run(["mcopy"] + list(args), env=mtools_env(), check=True)
 
 
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return b""
-
-
 def boot(work, qemu):
     board = BOARDS[BOARD]
     command = ["timeout", str(TIMEOUT_SECONDS), qemu, "-M", "pc", "-accel", "tcg", "-m", "16",
@@ -72,13 +64,8 @@ def boot(work, qemu):
                "-drive", "if=floppy,index=0,format=raw,file=" + os.path.join(work, "a.img"),
                "-drive", "if=floppy,index=1,format=raw,readonly=on,file=" + os.path.join(work, "b.img"),
                "-boot", "a",
-               "-device", "isa-debug-exit,iobase=0xf4,iosize=1",
-               "-chardev", "file,id=marks,path=" + os.path.join(work, "marks"),
-               "-device", "isa-debugcon,iobase=0xe9,chardev=marks",
-               "-trace", "memory_region_ops_*", "-D", os.path.join(work, "trace")]
-    for port, reads in zip(BOARD_PORTS, board["reads"]):
-        command += ["-chardev", "file,id=p%x,path=%s" % (port, os.path.join(work, "written-%x" % port)),
-                    "-device", "isa-debugcon,iobase=0x%x,chardev=p%x,readback=0x%x" % (port, port, reads)]
+               "-device", "isa-debug-exit,iobase=0xf4,iosize=1"]
+    command += witness_arguments(work, board)
     return subprocess.run(command, stdin=subprocess.DEVNULL).returncode
 
 
@@ -166,7 +153,7 @@ def main():
         failures.append("accesses before the first run: %s" % [show(x) for x in before])
     if len(segments) > len(cases) and segments[len(cases)]:
         failures.append("accesses after the last run: %s" % [show(x) for x in segments[len(cases)]])
-    want_written = {port: b"" for port in BOARD_PORTS}
+    wants = []
     accepted = 0
     for number, case in enumerate(cases):
         row = rows[number % len(rows)]
@@ -177,14 +164,8 @@ def main():
         if traced != want:
             failures.append("%s, tail %r: traced %s, want %s" %
                             (case[0], case[1], traced and [show(x) for x in traced], [show(x) for x in want]))
-        for kind, port, value, _, _ in want:
-            if kind == "write":
-                want_written[port] += bytes([value])
-    # A debug console keeps every byte written to it too.
-    for port in BOARD_PORTS:
-        written = read(os.path.join(work, "written-%x" % port))
-        if written != want_written[port]:
-            failures.append("bytes written to %xh: %s, want %s" % (port, written.hex(), want_written[port].hex()))
+        wants.append(want)
+    failures += written_faults(work, board, wants)
     if read(os.path.join(work, "b.img")) != read(options.diskette):
         failures.append("the release diskette in drive B was changed")
 

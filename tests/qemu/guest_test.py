@@ -122,6 +122,34 @@ def make_initrd(work, init, quimbel):
     return initrd
 
 
+def witness_arguments(work, board):
+    """QEMU's arguments for the marker port, the trace of every access and the
+    board at 94h and 102h, each written into work."""
+    arguments = ["-chardev", "file,id=marks,path=" + os.path.join(work, "marks"),
+                 "-device", "isa-debugcon,iobase=0x%x,chardev=marks" % MARKER_PORT,
+                 "-trace", "memory_region_ops_*", "-D", os.path.join(work, "trace")]
+    if board["device"] == "isa-debugcon":
+        for port, reads in zip(BOARD_PORTS, board["reads"]):
+            arguments += ["-chardev", "file,id=p%x,path=%s" % (port, os.path.join(work, "written-%x" % port)),
+                          "-device", "isa-debugcon,iobase=0x%x,chardev=p%x,readback=0x%x" % (port, port, reads)]
+    return arguments
+
+
+def written_faults(work, board, wants):
+    """A debug console keeps every byte written to it: those of each run's
+    expected accesses, in order, and nothing else."""
+    if board["device"] != "isa-debugcon":
+        return []
+    faults = []
+    for port in BOARD_PORTS:
+        want = bytes(value for want in wants for kind, addr, value, _, _ in want
+                     if kind == "write" and addr == port)
+        written = read(os.path.join(work, "written-%x" % port))
+        if written != want:
+            faults.append("bytes written to %xh: %s, want %s" % (port, written.hex(), want.hex()))
+    return faults
+
+
 def boot(work, board, kernel, initrd, qemu):
     command = ["timeout", "120", qemu, "-M", "pc", "-accel", "tcg", "-m", "256",
                "-nodefaults", "-display", "none", "-no-reboot",
@@ -130,14 +158,8 @@ def boot(work, board, kernel, initrd, qemu):
                # The kernel's crypto self-tests and ISA PnP scan (i386) take
                # seconds under emulation; a kernel without ISA PnP hands the
                # word to /init, which takes no arguments.
-               "-append", "console=ttyS0 panic=-1 quiet cryptomgr.notests noisapnp",
-               "-chardev", "file,id=marks,path=" + os.path.join(work, "marks"),
-               "-device", "isa-debugcon,iobase=0x%x,chardev=marks" % MARKER_PORT,
-               "-trace", "memory_region_ops_*", "-D", os.path.join(work, "trace")]
-    if board["device"] == "isa-debugcon":
-        for port, reads in zip(BOARD_PORTS, board["reads"]):
-            command += ["-chardev", "file,id=p%x,path=%s" % (port, os.path.join(work, "written-%x" % port)),
-                        "-device", "isa-debugcon,iobase=0x%x,chardev=p%x,readback=0x%x" % (port, port, reads)]
+               "-append", "console=ttyS0 panic=-1 quiet cryptomgr.notests noisapnp"]
+    command += witness_arguments(work, board)
     with open(os.devnull) as nothing:
         return subprocess.run(command, stdin=nothing).returncode
 
@@ -218,7 +240,7 @@ def show(access):
     return "%s %xh %02Xh size %d %s" % (kind, addr, value, size, name)
 
 
-def check(board, machine, kernel, runs, end, planted, before, segments, marks, written):
+def check(work, board, machine, kernel, runs, end, planted, before, segments, marks):
     faults = []
     if planted != [evidence for evidence, _ in PHASES]:
         faults.append("guest planted %s, want %s" % (planted, [evidence for evidence, _ in PHASES]))
@@ -233,7 +255,7 @@ def check(board, machine, kernel, runs, end, planted, before, segments, marks, w
     if len(segments) > len(CASES) and segments[len(CASES)]:
         faults.append("accesses after the last run: %s" % [show(a) for a in segments[len(CASES)]])
 
-    want_written = {0x94: b"", 0x102: b""}
+    wants = []
     for number, (who, stdout, args, outcome) in enumerate(CASES):
         name = "run %d (%s, stdout %s, %.60r)" % (number, who, stdout, args)
         status, out, err = expected_output(who, outcome)
@@ -252,17 +274,8 @@ def check(board, machine, kernel, runs, end, planted, before, segments, marks, w
         if traced != want:
             faults.append("%s: traced %s, want %s" % (name, traced and [show(a) for a in traced],
                                                        [show(a) for a in want]))
-        for kind, addr, value, _, _ in want:
-            if kind == "write":
-                want_written[addr] += bytes([value])
-
-    # A debug console there also keeps every byte written to it.
-    if board["device"] == "isa-debugcon":
-        for port in BOARD_PORTS:
-            if written[port] != want_written[port]:
-                faults.append("bytes written to %xh: %s, want %s" % (port, written[port].hex(),
-                                                                    want_written[port].hex()))
-    return faults
+        wants.append(want)
+    return faults + written_faults(work, board, wants)
 
 
 def read(path):
@@ -295,8 +308,7 @@ def main():
 
     runs, end, kernel, planted = guest_report(read(os.path.join(options.work, "console")))
     before, segments, marks = traced_accesses(read(os.path.join(options.work, "trace")).decode(errors="replace"))
-    written = {port: read(os.path.join(options.work, "written-%x" % port)) for port in BOARD_PORTS}
-    faults = check(board, options.machine, kernel, runs, end, planted, before, segments, marks, written)
+    faults = check(options.work, board, options.machine, kernel, runs, end, planted, before, segments, marks)
 
     print("%s: %s (%s), %d runs in one boot, %.1f s, QEMU status %d" %
           (options.board, os.path.basename(kernel_path), kernel and " ".join(kernel),
