@@ -1,7 +1,9 @@
 #!/bin/sh
-# The tests on a machine without the optional tools: nasm, GoogleTest,
-# valgrind, QEMU, clang-tidy, cppcheck and lintian hidden, ctest must end
-# with no failure, and each test it skips must say why in one line.
+# The README's first command and the tests on a machine without the
+# optional tools: nasm, GoogleTest, valgrind, QEMU, clang-tidy, cppcheck and
+# lintian hidden, the configure step says in one line each what it skips and
+# which package brings it, the Linux programs are built, ctest ends with no
+# failure, and each test it skips says why in one line.
 #   plain_machine.sh SOURCE_DIR WORK_DIR
 set -eu
 source=$1
@@ -33,12 +35,25 @@ if ! cmake -S "$source" -B "$build" -DCMAKE_DISABLE_FIND_PACKAGE_NASM=ON \
 	echo "configure failed"
 	exit 1
 fi
-grep '^quimbel:' "$work/configure.log" || true
+grep '^quimbel:' "$work/configure.log" >"$work/skipped" || true
+cat >"$work/expected" <<'END'
+quimbel: nasm is missing (Debian package nasm): skipping QUIMBEL.COM and the DOS archive
+quimbel: GoogleTest is missing (Debian package libgtest-dev): skipping the unit and process tests
+END
+if ! diff -u "$work/expected" "$work/skipped"; then
+	echo "the configure step did not say what it skipped as it should"
+	exit 1
+fi
+cat "$work/skipped"
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >"$work/build.log" 2>&1 || {
 	tail -n 30 "$work/build.log"
 	echo "build failed"
 	exit 1
 }
+for program in quimbel quimbel-emulated; do
+	[ -x "$build/$program" ] || { echo "no $program built"; exit 1; }
+done
+[ ! -e "$build/QUIMBEL.COM" ] || { echo "QUIMBEL.COM built without nasm"; exit 1; }
 status=0
 # Not this test again inside itself.
 ctest --test-dir "$build" -j "$(nproc 2>/dev/null || echo 2)" -E '^plain_machine$' \
