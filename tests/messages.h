@@ -20,7 +20,7 @@ inline const std::string no_micro_channel_text =
 // Linux, when the kernel shows no sign of a Micro Channel bus, to standard
 // error.
 inline const std::string no_micro_channel_bus_text =
-	"quimbel: no Micro Channel bus: the kernel shows neither /proc/mca nor /sys/devices/mca0; "
+	"quimbel: no Micro Channel bus: the kernel shows neither /proc/mca/pos nor /sys/devices/mca0; "
 	"no port was touched\n";
 
 // Linux, when the kernel refuses ports 94h and 102h; "%s" is its reason.

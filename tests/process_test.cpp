@@ -398,7 +398,7 @@ std::string refusal_without_rawio()
 // would test nothing.
 TEST(hardware_build, host_kernel_shows_no_micro_channel_bus)
 {
-	for (const char *evidence : {"/proc/mca", "/sys/devices/mca0"})
+	for (const char *evidence : {"/proc/mca/pos", "/sys/devices/mca0"})
 		EXPECT_NE(access(evidence, F_OK), 0) << evidence;
 }
 
@@ -410,19 +410,23 @@ TEST_P(accepted, hardware_build_refuses_a_kernel_without_micro_channel_bus)
 	EXPECT_EQ(r.err, no_micro_channel_bus_text);
 }
 
-// What a kernel with Micro Channel support shows when its BIOS reported the
-// bus, planted in a private mount namespace: a tmpfs over DIRECTORY holding
-// NAME. /sys/bus/MCA is no evidence: such a kernel registers that bus type
-// before it looks for the bus.
+// What a kernel with Micro Channel support shows, planted in a private
+// mount namespace: a tmpfs over DIRECTORY holding the directory NAME, with
+// the empty file FILE in it where FILE is not "". Only the bus found
+// counts: /proc/mca/pos or the bus device. A 2.2 kernel makes /proc/mca on
+// every PC and fills it only once it has found the bus; 2.6 registers the
+// bus type, /sys/bus/MCA, before it looks.
 struct evidence {
 	const char *directory;
 	const char *name;
+	const char *file;
 	bool is_evidence;
 };
 constexpr evidence planted[] = {
-	{"/proc", "mca", true},
-	{"/sys/devices", "mca0", true},
-	{"/sys/bus", "MCA", false},
+	{"/proc", "mca", "pos", true},
+	{"/sys/devices", "mca0", "", true},
+	{"/proc", "mca", "", false},
+	{"/sys/bus", "MCA", "", false},
 };
 
 // Why a private mount namespace cannot be had here, or "".
@@ -446,17 +450,18 @@ std::vector<std::string> with_planted(const evidence &what, const std::vector<st
 {
 	std::vector<std::string> in_namespace = {
 		"/usr/bin/unshare", "--mount", "--", "/bin/sh", "-c",
-		"mount -t tmpfs evidence \"$1\" && mkdir \"$1/$2\" && "
+		"mount -t tmpfs evidence \"$1\" && mkdir \"$1/$2\" && { [ -z \"$3\" ] || : >\"$1/$2/$3\"; } && "
 		"{ [ \"$1\" != /proc ] || { mkdir /proc/real && mount -t proc proc /proc/real && "
-		"ln -s real/self /proc/self; }; } && shift 2 && exec \"$@\"",
-		"sh", what.directory, what.name};
+		"ln -s real/self /proc/self; }; } && shift 3 && exec \"$@\"",
+		"sh", what.directory, what.name, what.file};
 	in_namespace.insert(in_namespace.end(), argv.begin(), argv.end());
 	return in_namespace;
 }
 
 std::string planted_name(const evidence &what)
 {
-	return std::string(what.directory) + "/" + what.name;
+	std::string name = std::string(what.directory) + "/" + what.name;
+	return *what.file != '\0' ? name + "/" + what.file : name + "/ (empty)";
 }
 
 TEST_P(accepted, hardware_build_given_micro_channel_evidence_asks_for_the_ports)
@@ -474,7 +479,8 @@ TEST_P(accepted, hardware_build_given_micro_channel_evidence_asks_for_the_ports)
 }
 
 // strace as the outside witness of the ioperm calls: none without the
-// evidence, and with it the first of the two ports asked for (and refused).
+// evidence, nor with what only looks like it, and with it the first of the
+// two ports asked for (and refused).
 TEST(hardware_build, strace_sees_ioperm_only_with_micro_channel_evidence)
 {
 	if (access("/usr/bin/strace", X_OK) != 0)
@@ -500,12 +506,15 @@ TEST(hardware_build, strace_sees_ioperm_only_with_micro_channel_evidence)
 		if (!why_not.empty())
 			continue;
 		for (const evidence &what : planted) {
-			if (!what.is_evidence)
-				continue;
 			const auto shown = traced(with_planted(what, hardware_command({arg})));
-			EXPECT_NE(shown.second.find("ioperm(0x94,"), std::string::npos)
-				<< arg << " " << planted_name(what) << ": " << shown.second;
-			EXPECT_EQ(shown.first.err, refusal_without_rawio()) << arg << " " << planted_name(what);
+			const std::string name = std::string(arg) + " " + planted_name(what);
+			if (what.is_evidence) {
+				EXPECT_NE(shown.second.find("ioperm(0x94,"), std::string::npos) << name << ": " << shown.second;
+				EXPECT_EQ(shown.first.err, refusal_without_rawio()) << name;
+			} else {
+				EXPECT_EQ(shown.second.find("ioperm("), std::string::npos) << name << ": " << shown.second;
+				EXPECT_EQ(shown.first.err, no_micro_channel_bus_text) << name;
+			}
 		}
 	}
 	unlink(log);

@@ -62,7 +62,7 @@ bool write_stdout(const char * /*text*/, unsigned /*length*/)
 
 TEST(refusal, gives_the_c_library_words_for_what_ioperm_can_give)
 {
-	for (const int error : {EPERM, EINVAL, ENOSYS, EIO}) {
+	for (const int error : {EPERM, EINVAL, ENOSYS, EIO, ENOMEM}) {
 		EXPECT_EQ(refusal(error, false), refusal_line(std::strerror(error))) << "errno " << error;
 		EXPECT_EQ(ending_status, NO_ACCESS_STATUS);
 		EXPECT_EQ(refusal(error, true), refusal_line(std::strerror(error), true)) << "errno " << error;
@@ -74,7 +74,7 @@ TEST(refusal, gives_the_number_of_any_other_error)
 	const struct {
 		int error;
 		const char *text;
-	} cases[] = {{EACCES, "error 13"}, {ENOMEM, "error 12"}, {EFAULT, "error 14"}, {1000, "error 1000"},
+	} cases[] = {{EACCES, "error 13"}, {EFAULT, "error 14"}, {1000, "error 1000"},
 		     {4095, "error 4095"}};
 	for (const auto &c : cases) {
 		EXPECT_EQ(refusal(c.error, false), refusal_line(c.text)) << "errno " << c.error;

@@ -9,7 +9,7 @@
 
 void claim_board_ports()
 {
-	if (!path_exists(PROC_MCA) && !path_exists(SYS_MCA0))
+	if (!path_exists(PROC_MCA_POS) && !path_exists(SYS_MCA0))
 		refuse_without_micro_channel();
 
 	int error = request_port(BOARD_SETUP_PORT);

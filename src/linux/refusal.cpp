@@ -49,6 +49,8 @@ const char *error_text(int error)
 		return "Function not implemented";
 	case EIO:
 		return "Input/output error";
+	case ENOMEM:
+		return "Cannot allocate memory";
 	default:
 		return nullptr;
 	}
@@ -66,7 +68,7 @@ void refuse_without_micro_channel()
 {
 	line said{{}, 0};
 	append(said, "quimbel: no Micro Channel bus: the kernel shows neither ");
-	append(said, PROC_MCA);
+	append(said, PROC_MCA_POS);
 	append(said, " nor ");
 	append(said, SYS_MCA0);
 	append(said, "; no port was touched\n");

@@ -19,7 +19,7 @@ import command_lines  # noqa: E402
 from messages import USAGE, NO_MICRO_CHANNEL_BUS, refusal_line  # noqa: E402
 
 image = sys.argv[1]
-if os.path.exists("/proc/mca") or os.path.exists("/sys/devices/mca0"):
+if os.path.exists("/proc/mca/pos") or os.path.exists("/sys/devices/mca0"):
     refusal = refusal_line("Function not implemented")
 else:
     refusal = NO_MICRO_CHANNEL_BUS

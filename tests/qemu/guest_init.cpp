@@ -12,7 +12,7 @@
 //
 // A line "evidence none|proc|sys|both" is no run: it makes the runs after it
 // see what a kernel with Micro Channel support shows when its BIOS reported
-// the bus, /proc/mca or /sys/devices/mca0 or both, planted on the initramfs.
+// the bus, /proc/mca/pos or /sys/devices/mca0 or both, planted on the initramfs.
 // No QEMU machine has a Micro Channel bus, and no kernel since 3.5 has the
 // support, so the programs' check can only be passed this way; the real proc
 // and sys are never mounted over them.
@@ -145,19 +145,28 @@ bool point_stdout(const std::string &where, int file)
 	return false;
 }
 
-// What a Micro Channel kernel shows, as the line "evidence WHAT" asks.
+// What a Micro Channel kernel shows, as the line "evidence WHAT" asks:
+// proc, /proc/mca/pos; sys, /sys/devices/mca0; both; procdir, the empty
+// /proc/mca that a 2.2 kernel makes on any PC; none.
 void plant_evidence(const std::string &what)
 {
+	unlink("/proc/mca/pos");
 	rmdir("/proc/mca");
 	rmdir("/sys/devices/mca0");
 	const bool proc = what == "proc" || what == "both";
+	const bool proc_directory = proc || what == "procdir";
 	const bool sys = what == "sys" || what == "both";
-	if (!proc && !sys && what != "none")
+	if (!proc_directory && !sys && what != "none")
 		power_off("unknown evidence " + what);
 	mkdir("/proc", 0555);
 	mkdir("/sys", 0555);
 	mkdir("/sys/devices", 0755);
-	if ((proc && mkdir("/proc/mca", 0555) != 0) || (sys && mkdir("/sys/devices/mca0", 0755) != 0))
+	bool planted = !proc_directory || mkdir("/proc/mca", 0555) == 0;
+	if (planted && proc) {
+		const int pos = open("/proc/mca/pos", O_WRONLY | O_CREAT | O_EXCL, 0444);
+		planted = pos >= 0 && close(pos) == 0;
+	}
+	if (!planted || (sys && mkdir("/sys/devices/mca0", 0755) != 0))
 		power_off("plant evidence " + what);
 	say("quimbel-guest-evidence " + what);
 }

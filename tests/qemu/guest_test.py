@@ -8,11 +8,13 @@ exit status of each run) and QEMU's own trace of each I/O port access. The
 which run made which access.
 
 The program touches the ports only where the kernel shows a Micro Channel
-bus (/proc/mca or /sys/devices/mca0). No QEMU machine has that bus, and no
-kernel since 3.5 has the support, so the guest first runs as it is, showing
-neither, where every accepted line must be refused untouched; then its /init
-plants the evidence on the initramfs (with the real proc and sys never
-mounted over it), each kind on its own and then both, and the board is set.
+bus (/proc/mca/pos or /sys/devices/mca0). No QEMU machine has that bus, and
+no kernel since 3.5 has the support, so the guest first runs as it is,
+showing neither, where every accepted line must be refused untouched; then
+its /init plants on the initramfs (with the real proc and sys never mounted
+over it) the empty /proc/mca of a 2.2 kernel on a PC, still refused
+untouched; then the evidence, each kind on its own and then both, and the
+board is set.
 """
 import argparse
 import os
@@ -91,8 +93,11 @@ NO_BUS = [(who, stdout, args, "no bus") for who, stdout, args, outcome in WITH_B
 # Each kind of evidence alone is enough.
 ONE_KIND = [("root", "file", ["378"], 378), ("root", "file", ["278"], 278),
             ("user", "file", ["378"], "refused"), ("norawio", "file", ["278"], "refused")]
+# An empty /proc/mca is no bus: refused untouched.
+LOOKALIKE = [(who, stdout, args, "no bus") for who, stdout, args, _ in ONE_KIND]
 # (what /init plants first, the cases run then), in boot order.
-PHASES = [("none", NO_BUS), ("proc", ONE_KIND), ("sys", ONE_KIND), ("both", WITH_BUS)]
+PHASES = [("none", NO_BUS), ("procdir", LOOKALIKE), ("proc", ONE_KIND), ("sys", ONE_KIND),
+          ("both", WITH_BUS)]
 CASES = [case for _, cases in PHASES for case in cases]
 
 BOARD_PORTS = (0x94, 0x102)
