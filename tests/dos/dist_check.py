@@ -9,6 +9,9 @@ import subprocess
 import sys
 import zipfile
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from headings import underline_faults  # noqa: E402
+
 archive, com = sys.argv[1], sys.argv[2]
 licence = pathlib.Path(__file__).resolve().parents[2] / "LICENSE"
 failures = []
@@ -51,6 +54,7 @@ with zipfile.ZipFile(archive) as z:
             failures.append(f"README.TXT lines wider than 79 columns: {long_lines[:3]}")
         if b"@VERSION@" in text:
             failures.append("README.TXT still holds @VERSION@")
+        failures += underline_faults("README.TXT", text.decode("ascii", "replace"))
         if z.read("LICENSE.TXT") != licence.read_bytes().replace(b"\n", b"\r\n"):
             failures.append("LICENSE.TXT is not LICENSE with CR LF line ends")
     # The local headers carry their own extra field, which zipinfo does not show.

@@ -8,6 +8,9 @@ import sys
 import tarfile
 import tempfile
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+from headings import underline_faults  # noqa: E402
+
 archive, program, strip, man_page, version, library_check = sys.argv[1:7]
 top = f"quimbel-{version}-linux-i386"
 licence = pathlib.Path(__file__).resolve().parents[2] / "LICENSE"
@@ -70,6 +73,7 @@ with tempfile.TemporaryDirectory() as work:
         readme = content("README").decode("ascii", "replace")
         if f"quimbel {version}" not in readme or "@" in readme:
             failures.append("README does not name the version, or holds an unfilled @NAME@")
+        failures += underline_faults("README", readme)
 
 for failure in failures:
     print(failure)
