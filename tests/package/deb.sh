@@ -1,10 +1,10 @@
 #!/bin/sh
 # Builds the Debian package and checks it: the hardware build at
 # /usr/sbin/quimbel and the emulated one at /usr/bin/quimbel-emulated with
-# their man page, the control fields, what the hardware build needs (NEEDS
+# their man page, the control fields, what the two programs need (NEEDS
 # libc: the C library alone; NEEDS none: no library at all), a dependency on
-# libc6 no older than the newest C library symbol either program uses, and
-# no error or warning from lintian.
+# libc6 no older than the newest C library symbol either program uses (none
+# where they use none), and no error or warning from lintian.
 set -eu
 cpack=$1
 config=$2
@@ -77,12 +77,18 @@ if [ "$(readlink "$work/root/usr/share/man/man1/quimbel-emulated.1.gz")" != quim
 	fail=1
 fi
 "$(dirname "$0")/../libc_only.sh" "$program" "$needs" || fail=1
-"$(dirname "$0")/../libc_only.sh" "$emulated" libc || fail=1
+"$(dirname "$0")/../libc_only.sh" "$emulated" "$needs" || fail=1
 depends=$(field Depends)
 newest=$(objdump -T "$program" "$emulated" 2>/dev/null | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' |
 	sort -uV | tail -n 1)
 wanted=$(echo "$depends" | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
-if [ -z "$wanted" ] || ! dpkg --compare-versions "$wanted" ge "$newest"; then
+if [ -z "$newest" ]; then
+	# Neither program names a C library symbol: nothing to depend on.
+	if [ -n "$wanted" ]; then
+		echo "Depends '$depends' asks for a C library no program uses"
+		fail=1
+	fi
+elif [ -z "$wanted" ] || ! dpkg --compare-versions "$wanted" ge "$newest"; then
 	echo "Depends '$depends' does not cover GLIBC_$newest"
 	fail=1
 fi
