@@ -1,8 +1,12 @@
 #!/bin/sh
 # Two copies of the tracked sources as they stand in the working tree, at
-# different paths, each released by scripts/release, the second by another
-# user with another umask and time zone, later: every download the same
-# bytes; SHA256SUMS that sha256sum -c accepts; the zip's members stored
+# different paths, each released by scripts/release: the first from a path
+# with a blank and a letter beyond ASCII in it; the second by another user
+# with another umask, later, with a home whose ~/.mtoolsrc mtools refuses,
+# and with the variables that changed the downloads or broke the build
+# when the release still passed them on. Every download the same bytes;
+# nothing that reads as an error or warning in what either release printed
+# or logged; SHA256SUMS that sha256sum -c accepts; the zip's members stored
 # with no extra fields, as zipinfo reads them; and the licence in each.
 #   release.sh SOURCE WORK
 set -eu
@@ -19,7 +23,7 @@ copy() {
 	(cd "$source" && git ls-files | while IFS= read -r f; do [ -e "$f" ] && printf '%s\n' "$f"; done |
 		tar --no-recursion -T - -cf -) | tar -C "$1" -xf -
 }
-first=$work/a/quimbel
+first="$work/with a blank/quimbel-ü"
 second=$work/elsewhere/the-other-copy/quimbel-$version
 copy "$first"
 copy "$second"
@@ -34,13 +38,34 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1; then
 else
 	as_other=
 fi
-(umask 027 && cd "$work" && TZ=Pacific/Kiritimati HOME="$work/elsewhere" $as_other \
+# Had the release read this home, mtools would stop at this line.
+printf 'this is no mtools setting\n' >"$work/elsewhere/.mtoolsrc"
+# LDFLAGS changed both packages, ZIPOPT=-l made the zip's texts CR CR LF,
+# GZIP and TAR_OPTIONS changed the tarball; MAKEFLAGS=-e lets CXX_FLAGS
+# replace the flags CMake wrote, and CC, CXX and the toolchain file ask for
+# another compiler: each is a fault wherever it reaches a build.
+# shellcheck disable=SC2086 # as_other is a command or nothing
+(umask 027 && cd "$work" && env LDFLAGS=-Wl,-z,now ZIPOPT=-l GZIP=--rsyncable TAR_OPTIONS=--numeric-owner \
+	CFLAGS=-O0 CXXFLAGS=-O0 MAKEFLAGS=-e CXX_FLAGS=-O0 CC=clang CXX=clang++ \
+	CMAKE_TOOLCHAIN_FILE="$work/no-such-toolchain.cmake" CMAKE_BUILD_TYPE=Debug SOURCE_DATE_EPOCH=1 \
+	DEB_HOST_ARCH=armhf LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
+	TZ=Pacific/Kiritimati HOME="$work/elsewhere" CMAKE_BUILD_PARALLEL_LEVEL=3 $as_other \
 	"$second/scripts/release" "$work/elsewhere/out-b") >"$work/release-b.log" 2>&1 || {
 	cat "$work/release-b.log"
 	exit 1
 }
 a=$work/out-a
 b=$work/elsewhere/out-b
+
+# A release that worked says nothing that reads as a failure, on the
+# terminal or in the logs of its builds.
+for log in "$work/release-a.log" "$work/release-b.log" "$first"/build-release-*/release.log \
+	"$second"/build-release-*/release.log; do
+	if grep -E '\*\*\*|[Ee]rror|[Ww]arning' "$log"; then
+		echo "the lines above, in $log, read as a failure"
+		fail=1
+	fi
+done
 
 if [ "$(ls "$a")" != "$(ls "$b")" ]; then
 	echo "the two releases hold different files:"
