@@ -9,11 +9,6 @@ foreach(page ${man_pages})
   execute_process(COMMAND gzip -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-# The emulated program is described in the same page.
-if(EXISTS "${root}/bin/quimbel-emulated")
-  file(CREATE_LINK quimbel.1.gz "${root}/share/man/man1/quimbel-emulated.1.gz" SYMBOLIC)
-endif()
-
 # dpkg-shlibdeps knows only the host's libraries, so a build for another
 # architecture asks for the newest C library version its programs name.
 if(CPACK_QUIMBEL_LIBC_FROM_SYMBOLS)

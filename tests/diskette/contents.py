@@ -3,7 +3,7 @@
 byte the build's, every entry dated on the release day, the 1.44 MB FAT12
 layout, and the same bytes when it is made again.
 
-Usage: contents.py IMAGE make-image.sh QUIMBEL.COM README.TXT LICENSE.TXT QUIMBEL STRIP QUIMBEL.1
+Usage: contents.py IMAGE make-image.sh QUIMBEL.COM README.TXT LICENSE.TXT QUIMBEL STRIP QUIMBEL.8
 (README.TXT and LICENSE.TXT as staged with CR LF; QUIMBEL unstripped)
 """
 import os
@@ -38,7 +38,7 @@ with tempfile.TemporaryDirectory() as work:
         "::/README.TXT": read(readme),
         "::/LICENSE.TXT": read(licence),
         "::/LINUX/QUIMBEL": read(stripped),
-        "::/LINUX/QUIMBEL.1": read(man_page),
+        "::/LINUX/QUIMBEL.8": read(man_page),
     }
     for name in ("::/README.TXT", "::/LICENSE.TXT"):
         text = want[name]
@@ -48,7 +48,7 @@ with tempfile.TemporaryDirectory() as work:
     # Every entry, with the directory itself, in the order it was written.
     listed = mtools("mdir", "-b", "-/", "-i", image, "::").decode().split()
     if listed != ["::/QUIMBEL.COM", "::/README.TXT", "::/LICENSE.TXT", "::/LINUX/",
-                  "::/LINUX/QUIMBEL", "::/LINUX/QUIMBEL.1"]:
+                  "::/LINUX/QUIMBEL", "::/LINUX/QUIMBEL.8"]:
         failures.append("the diskette holds %s" % listed)
     for name, contents in want.items():
         out = os.path.join(work, "out")

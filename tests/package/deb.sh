@@ -28,7 +28,7 @@ if [ ! -f "$deb" ]; then
 fi
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sort >"$work/contents"
-for path in ./usr/sbin/quimbel ./usr/bin/quimbel-emulated ./usr/share/man/man1/quimbel.1.gz \
+for path in ./usr/sbin/quimbel ./usr/bin/quimbel-emulated ./usr/share/man/man8/quimbel.8.gz \
 	./usr/share/man/man1/quimbel-emulated.1.gz ./usr/share/doc/quimbel/copyright \
 	./usr/share/doc/quimbel/changelog.gz; do
 	if ! grep -qx "$path" "$work/contents"; then
@@ -72,8 +72,11 @@ if [ "$first" != "in 94h FFh" ] || grep -q "no access to I/O ports" "$emulated";
 	echo "/usr/bin/quimbel-emulated is not the emulated build"
 	fail=1
 fi
-if [ "$(readlink "$work/root/usr/share/man/man1/quimbel-emulated.1.gz")" != quimbel.1.gz ]; then
-	echo "quimbel-emulated.1.gz does not lead to quimbel.1.gz"
+# quimbel-emulated's page is a file that leads to quimbel(8), not a symlink,
+# which the oldest dpkg cannot unpack before its target.
+page=$work/root/usr/share/man/man1/quimbel-emulated.1.gz
+if [ -L "$page" ] || [ "$(gzip -dc "$page" 2>&1)" != ".so man8/quimbel.8" ]; then
+	echo "quimbel-emulated.1.gz is not a file holding '.so man8/quimbel.8'"
 	fail=1
 fi
 "$(dirname "$0")/../libc_only.sh" "$program" "$needs" || fail=1
