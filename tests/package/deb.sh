@@ -1,31 +1,22 @@
 #!/bin/sh
-# Builds the Debian package and checks it: the hardware build at
-# /usr/sbin/quimbel and the emulated one at /usr/bin/quimbel-emulated with
-# their man page, the control fields, what the hardware build needs (NEEDS
-# libc: the C library alone; NEEDS none: no library at all), a dependency on
-# libc6 no older than the newest C library symbol either program uses, and
-# no error or warning from lintian.
+# deb.sh DEB ARCHITECTURE VERSION NEEDS: the Debian package's contents,
+# control fields and what its programs need, and lintian's verdict.
+#   NEEDS none: both programs need no library at all, and the package
+#               depends on nothing (the i386 package, for the PS/2's own
+#               Debian of any age)
+#   NEEDS libc: both need the C library alone, and the package depends on
+#               a libc6 no older than the newest C library symbol they use
+# lintian --pedantic, with the informational tags too, gives nothing but
+# what packaging/lintian-overrides overrides with its reason.
 set -eu
-cpack=$1
-config=$2
-work=$3
-architecture=$4
-version=$5
-needs=$6
+deb=$1
+architecture=$2
+version=$3
+needs=$4
+work=$(dirname "$deb")/check
 fail=0
-
 rm -rf "$work"
 mkdir -p "$work"
-"$cpack" -G DEB --config "$config" -B "$work" >"$work/cpack.log" 2>&1 || {
-	cat "$work/cpack.log"
-	exit 1
-}
-deb=$work/quimbel_${version}_$architecture.deb
-if [ ! -f "$deb" ]; then
-	echo "no $deb; cpack made:"
-	ls "$work"
-	exit 1
-fi
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sort >"$work/contents"
 for path in ./usr/sbin/quimbel ./usr/bin/quimbel-emulated ./usr/share/man/man8/quimbel.8.gz \
@@ -80,14 +71,22 @@ if [ -L "$page" ] || [ "$(gzip -dc "$page" 2>&1)" != ".so man8/quimbel.8" ]; the
 	fail=1
 fi
 "$(dirname "$0")/../libc_only.sh" "$program" "$needs" || fail=1
-"$(dirname "$0")/../libc_only.sh" "$emulated" libc || fail=1
-depends=$(field Depends)
-newest=$(objdump -T "$program" "$emulated" 2>/dev/null | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' |
-	sort -uV | tail -n 1)
-wanted=$(echo "$depends" | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
-if [ -z "$wanted" ] || ! dpkg --compare-versions "$wanted" ge "$newest"; then
-	echo "Depends '$depends' does not cover GLIBC_$newest"
-	fail=1
+"$(dirname "$0")/../libc_only.sh" "$emulated" "$needs" || fail=1
+if [ "$needs" = none ]; then
+	if dpkg-deb -I "$deb" control | grep -qi '^[a-z-]*depends:\|^pre-depends:'; then
+		echo "the package depends on something:"
+		dpkg-deb -I "$deb" control
+		fail=1
+	fi
+else
+	depends=$(field Depends)
+	newest=$(objdump -T "$program" "$emulated" 2>/dev/null | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' |
+		sort -uV | tail -n 1)
+	wanted=$(echo "$depends" | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
+	if [ -z "$newest" ] || [ -z "$wanted" ] || ! dpkg --compare-versions "$wanted" ge "$newest"; then
+		echo "Depends '$depends' does not cover GLIBC_$newest"
+		fail=1
+	fi
 fi
 copyright=$work/root/usr/share/doc/quimbel/copyright
 if ! grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$copyright" ||
@@ -96,9 +95,18 @@ if ! grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-fo
 	fail=1
 fi
 
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || {
+lintian --pedantic --display-info --display-experimental --show-overrides \
+	--fail-on error,warning,info,pedantic,experimental "$deb" >"$work/lintian.log" 2>&1 || {
 	echo "lintian:"
 	cat "$work/lintian.log"
 	fail=1
 }
+# Every override that applies says why: lintian shows its comment, as N:
+# lines, before it.
+if ! awk '/^N: / { noted = 1 } /^O: / { if (!noted) bare = 1; noted = 0 } END { exit bare }' \
+	"$work/lintian.log"; then
+	echo "a lintian override without its reason:"
+	cat "$work/lintian.log"
+	fail=1
+fi
 exit $fail
