@@ -15,6 +15,9 @@ bool print_confirmation(int portno);
 // Writes text to standard output, each '\n' as the platform's line end.
 // True when all of it was written.
 bool write_stdout(const char *text, unsigned length);
+// One attempt to write text to standard error: there is nowhere left to
+// report a failure to.
+void write_stderr(const char *text, unsigned length);
 [[noreturn]] void end_process(int status);
 
 template <unsigned N>

@@ -132,10 +132,29 @@ std::vector<std::string> command(const char *path, const std::vector<std::string
 	return argv;
 }
 
+// QUIMBEL_RUNNER, such as "/usr/bin/qemu-i386 -cpu 486", runs the hardware
+// and the emulated build on another processor: its words go first.
+void add_runner(std::vector<std::string> &prefix)
+{
+	if (const char *runner = std::getenv("QUIMBEL_RUNNER")) {
+		std::istringstream words(runner);
+		for (std::string word; words >> word;)
+			prefix.push_back(word);
+	}
+}
+
+std::vector<std::string> emulated_command(const std::vector<std::string> &args)
+{
+	std::vector<std::string> argv = command(QUIMBEL_EMULATED_PATH, args);
+	std::vector<std::string> prefix;
+	add_runner(prefix);
+	argv.insert(argv.begin(), prefix.begin(), prefix.end());
+	return argv;
+}
+
 // The hardware build runs here only without the right to reach ports:
 // through setpriv, which drops CAP_SYS_RAWIO from what it runs (as root from
-// the bounding set too). QUIMBEL_RUNNER, such as "/usr/bin/qemu-i386 -cpu
-// 486", runs it on another processor, inside the setpriv all the same: an
+// the bounding set too). A runner goes inside the setpriv all the same: an
 // emulator may pass ioperm on to this kernel.
 std::vector<std::string> hardware_command(const std::vector<std::string> &args)
 {
@@ -144,11 +163,7 @@ std::vector<std::string> hardware_command(const std::vector<std::string> &args)
 	if (geteuid() == 0)
 		prefix.emplace_back("--bounding-set=-sys_rawio");
 	prefix.emplace_back("--");
-	if (const char *runner = std::getenv("QUIMBEL_RUNNER")) {
-		std::istringstream words(runner);
-		for (std::string word; words >> word;)
-			prefix.push_back(word);
-	}
+	add_runner(prefix);
 	argv.insert(argv.begin(), prefix.begin(), prefix.end());
 	return argv;
 }
@@ -250,7 +265,7 @@ class rejected : public ::testing::TestWithParam<table_row> {};
 
 TEST_P(rejected, emulated_build_prints_usage_and_touches_no_port)
 {
-	const outcome r = run(command(QUIMBEL_EMULATED_PATH, GetParam().args));
+	const outcome r = run(emulated_command(GetParam().args));
 	EXPECT_EQ(r.status, 255);
 	EXPECT_EQ(r.out, usage_text);
 	EXPECT_EQ(r.err, "");
@@ -269,10 +284,10 @@ INSTANTIATE_TEST_SUITE_P(lines, rejected, ::testing::ValuesIn(table_rows(true)),
 
 class accepted : public ::testing::TestWithParam<table_row> {};
 
-TEST_P(accepted, sets_board_then_confirms)
+TEST_P(accepted, emulated_build_sets_board_then_confirms)
 {
 	const table_row &c = GetParam();
-	const outcome r = run(command(QUIMBEL_EMULATED_PATH, c.args));
+	const outcome r = run(emulated_command(c.args));
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.out, confirmation(c.portno));
 	EXPECT_EQ(r.out.size(), 48u);
@@ -282,33 +297,33 @@ TEST_P(accepted, sets_board_then_confirms)
 INSTANTIATE_TEST_SUITE_P(lines, accepted, ::testing::ValuesIn(table_rows(false)),
 			 [](const auto &info) { return info.param.name; });
 
-TEST(untold, board_set_but_confirmation_lost_gives_status_2)
+TEST(untold, emulated_build_board_set_but_confirmation_lost_gives_status_2)
 {
 	for (stdout_to where : {stdout_to::closed, stdout_to::full_device}) {
 		for (int portno : {278, 378}) {
-			const outcome r = run(command(QUIMBEL_EMULATED_PATH, {std::to_string(portno)}), {}, where);
+			const outcome r = run(emulated_command({std::to_string(portno)}), {}, where);
 			EXPECT_EQ(r.status, 2) << portno;
 			EXPECT_EQ(r.err, power_on_log(portno)) << portno;
 		}
 	}
 }
 
-TEST(usage, status_stays_255_when_output_fails)
+TEST(usage, emulated_build_status_stays_255_when_output_fails)
 {
-	const outcome r = run(command(QUIMBEL_EMULATED_PATH, {}), {}, stdout_to::full_device);
+	const outcome r = run(emulated_command({}), {}, stdout_to::full_device);
 	EXPECT_EQ(r.status, 255);
 	EXPECT_EQ(r.err, "");
 }
 
 TEST(emulated_board, takes_power_on_values_from_the_environment)
 {
-	const outcome r = run(command(QUIMBEL_EMULATED_PATH, {"378"}),
+	const outcome r = run(emulated_command({"378"}),
 			      {"QUIMBEL_EMULATED_94=5A", "QUIMBEL_EMULATED_102=c3"});
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.out, confirmation(378));
 	EXPECT_EQ(r.err, "in 94h 5Ah\nout 94h 5Ah\nin 102h C3h\nout 102h 23h\nin 94h 5Ah\nout 94h DAh\n");
 
-	const outcome in_setup = run(command(QUIMBEL_EMULATED_PATH, {"278"}),
+	const outcome in_setup = run(emulated_command({"278"}),
 				     {"QUIMBEL_EMULATED_94=00", "QUIMBEL_EMULATED_102=9A"});
 	EXPECT_EQ(in_setup.status, 0);
 	EXPECT_EQ(in_setup.err,
@@ -327,12 +342,12 @@ std::string first_read(const std::string &log, const std::string &port)
 TEST(emulated_board, refuses_a_bad_power_on_value_before_any_access)
 {
 	// Each refusal suggests its own register's power-on value.
-	const std::string powered_on = run(command(QUIMBEL_EMULATED_PATH, {"378"})).err;
+	const std::string powered_on = run(emulated_command({"378"})).err;
 	const std::pair<const char *, const char *> registers[] = {
 		{"QUIMBEL_EMULATED_94", "94h"}, {"QUIMBEL_EMULATED_102", "102h"}};
 	for (const char *value : {"", "F", "FFF", "XY", "0x", " F", "9G"}) {
 		for (const auto &[name, port] : registers) {
-			const outcome r = run(command(QUIMBEL_EMULATED_PATH, {"378"}),
+			const outcome r = run(emulated_command({"378"}),
 					      {std::string(name) + "=" + value});
 			EXPECT_EQ(r.status, 1) << name << "=" << value;
 			EXPECT_EQ(r.out, "") << name << "=" << value;
@@ -513,14 +528,14 @@ TEST(hardware_build, strace_sees_ioperm_only_with_micro_channel_evidence)
 		GTEST_SKIP() << "no ioperm without the evidence; with it not tried: " << why_not;
 }
 
-TEST(untold, reader_gone_gives_status_2_not_sigpipe)
+TEST(untold, emulated_build_reader_gone_gives_status_2_not_sigpipe)
 {
 	// The same stdout kills a program that leaves SIGPIPE alone.
 	const outcome control = run({"/bin/sh", "-c", "echo x"}, {}, stdout_to::reader_gone);
 	EXPECT_EQ(control.status, 1000 + SIGPIPE);
 
 	for (int portno : {278, 378}) {
-		const outcome r = run(command(QUIMBEL_EMULATED_PATH, {std::to_string(portno)}), {},
+		const outcome r = run(emulated_command({std::to_string(portno)}), {},
 				      stdout_to::reader_gone);
 		EXPECT_EQ(r.status, 2) << portno;
 		EXPECT_EQ(r.err, power_on_log(portno)) << portno;

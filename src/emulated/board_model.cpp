@@ -2,11 +2,8 @@
 // setup register at 94h and POS register 2 at 102h, which answers only while
 // the board is in setup mode, and logs every access on standard error.
 #include "../board/board.h"
+#include "../linux/environment.h"
 #include "../quimbel.h"
-
-#include <cstdlib>
-#include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -28,10 +25,26 @@ bool in_setup_mode()
 	return (board.setup & LEAVE_SETUP_BIT) == 0;
 }
 
-void write_stderr(const char *text, size_t length)
+// Long enough for the longest line, the bad setting of QUIMBEL_EMULATED_102.
+constexpr unsigned LINE_ROOM = 80;
+
+// A line put together before it goes out by its length, in one write, so
+// that nothing from another writer can land inside it.
+struct line {
+	char text[LINE_ROOM];
+	unsigned length;
+};
+
+void append(line &to, char c)
 {
-	if (write(STDERR_FILENO, text, length) < 0)
-		return;
+	if (to.length < LINE_ROOM)
+		to.text[to.length++] = c;
+}
+
+void append(line &to, const char *text)
+{
+	while (*text != '\0')
+		append(to, *text++);
 }
 
 char hex_digit(unsigned value)
@@ -39,30 +52,30 @@ char hex_digit(unsigned value)
 	return "0123456789ABCDEF"[value & 0xf];
 }
 
+void append_byte(line &to, unsigned value)
+{
+	append(to, hex_digit(value >> 4));
+	append(to, hex_digit(value));
+}
+
 // "in 94h FFh", "out 102h 3Fh"
 void log_access(const char *direction, unsigned short port, unsigned value)
 {
-	char line[24];
-	size_t length = strlen(direction);
-
-	// The line goes out by its length, never as a C string.
-	memcpy(line, direction, length); // NOLINT(bugprone-not-null-terminated-result)
-	line[length++] = ' ';
+	line said{{}, 0};
+	append(said, direction);
+	append(said, ' ');
 	bool leading = true;
 	for (int shift = 12; shift >= 0; shift -= 4) {
 		const unsigned digit = (port >> shift) & 0xf;
 		if (digit == 0 && leading && shift > 0)
 			continue;
 		leading = false;
-		line[length++] = hex_digit(digit);
+		append(said, hex_digit(digit));
 	}
-	line[length++] = 'h';
-	line[length++] = ' ';
-	line[length++] = hex_digit(value >> 4);
-	line[length++] = hex_digit(value);
-	line[length++] = 'h';
-	line[length++] = '\n';
-	write_stderr(line, length);
+	append(said, "h ");
+	append_byte(said, value);
+	append(said, "h\n");
+	write_stderr(said.text, said.length);
 }
 
 int hex_value(char c)
@@ -79,30 +92,22 @@ int hex_value(char c)
 // A power-on value from the environment, or fallback when the name is unset.
 unsigned power_on_value(const char *name, unsigned fallback)
 {
-	const char *text = getenv(name);
+	const char *text = environment_value(name);
 	if (text == nullptr)
 		return fallback;
 
-	if (strlen(text) == 2 && hex_value(text[0]) >= 0 && hex_value(text[1]) >= 0)
+	// Two digits and the end: text[1] is read only where text[0] is a digit.
+	if (hex_value(text[0]) >= 0 && hex_value(text[1]) >= 0 && text[2] == '\0')
 		return static_cast<unsigned>(hex_value(text[0]) * 16 + hex_value(text[1]));
 
 	// The register's own power-on value as the example, in one write.
-	constexpr char BEFORE[] = "quimbel-emulated: ";
-	constexpr char AFTER[] = " must be two hex digits, such as ";
-	constexpr size_t NAME_ROOM = 20;      // "QUIMBEL_EMULATED_102"
-	char line[sizeof BEFORE + NAME_ROOM + sizeof AFTER + 3];
-	const size_t name_length = strnlen(name, NAME_ROOM);
-	size_t length = 0;
-	memcpy(line, BEFORE, sizeof BEFORE - 1);
-	length += sizeof BEFORE - 1;
-	memcpy(line + length, name, name_length);
-	length += name_length;
-	memcpy(line + length, AFTER, sizeof AFTER - 1);
-	length += sizeof AFTER - 1;
-	line[length++] = hex_digit(fallback >> 4);
-	line[length++] = hex_digit(fallback);
-	line[length++] = '\n';
-	write_stderr(line, length);
+	line said{{}, 0};
+	append(said, "quimbel-emulated: ");
+	append(said, name);
+	append(said, " must be two hex digits, such as ");
+	append_byte(said, fallback);
+	append(said, '\n');
+	write_stderr(said.text, said.length);
 	end_process(BAD_SETTING_STATUS);
 }
 

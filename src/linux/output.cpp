@@ -1,7 +1,6 @@
 // Standard output and standard error for every Linux layer: straight
 // through write(2), no buffer.
 #include "../quimbel.h"
-#include "refusal.h"
 #include "write.h"
 
 #include <cerrno>

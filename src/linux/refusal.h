@@ -20,7 +20,4 @@ constexpr const char SYS_MCA0[] = "/sys/devices/mca0";
 // with NO_ACCESS_STATUS.
 [[noreturn]] void refuse_port_access(int error, bool advise_root);
 
-// One attempt to write text to standard error; each Linux layer has one.
-void write_stderr(const char *text, unsigned length);
-
 #endif

@@ -1,10 +1,11 @@
 #!/bin/sh
-# no_newer_than_386.sh OBJDUMP CXX PROGRAM
-# Fails if the code of PROGRAM holds an instruction or a register that the
-# 386 does not have. First it shows that it can fail: each fixture line,
+# no_newer_than_386.sh OBJDUMP CXX PROGRAM...
+# Fails if the code of any PROGRAM holds an instruction or a register that
+# the 386 does not have. First it shows that it can fail: each fixture line,
 # assembled on its own with CXX -m32, must be caught.
 set -eu
-objdump=$1 cxx=$2 program=$3
+objdump=$1 cxx=$2
+shift 2
 
 # 486: bswap cmpxchg xadd invd wbinvd invlpg. Pentium: cpuid rdtsc rdmsr
 # wrmsr rsm cmpxchg8b. Pentium Pro: cmov fcmov fcomi fucomi rdpmc sysenter
@@ -54,14 +55,17 @@ vmovdqu (%eax),%ymm1
 popcnt %eax,%ebx
 EOF
 
-instructions "$program" >"$work/program"
-if [ ! -s "$work/program" ]; then
-	echo "FAIL no instructions in $program"
-	exit 1
-fi
-if grep -E "$pattern" "$work/program"; then
-	echo "FAIL $program holds what a 386 does not have (above)"
-	status=1
-fi
-echo "$(wc -l <"$work/program") instructions in $program"
+for program in "$@"; do
+	instructions "$program" >"$work/program"
+	if [ ! -s "$work/program" ]; then
+		echo "FAIL no instructions in $program"
+		status=1
+		continue
+	fi
+	if grep -E "$pattern" "$work/program"; then
+		echo "FAIL $program holds what a 386 does not have (above)"
+		status=1
+	fi
+	echo "$(wc -l <"$work/program") instructions in $program"
+done
 exit $status
