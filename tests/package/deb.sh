@@ -95,17 +95,18 @@ if ! grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-fo
 	fail=1
 fi
 
-lintian --pedantic --display-info --display-experimental --show-overrides \
-	--fail-on error,warning,info,pedantic,experimental "$deb" >"$work/lintian.log" 2>&1 || {
-	echo "lintian:"
-	cat "$work/lintian.log"
+# lintian's own tags go to standard output, and its words for root to
+# standard error. Overridden tags show as O:, each after its reason (N:).
+lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none \
+	"$deb" >"$work/lintian.log" 2>"$work/lintian.err" || {
+	echo "lintian failed:"
+	cat "$work/lintian.log" "$work/lintian.err"
 	fail=1
 }
-# Every override that applies says why: lintian shows its comment, as N:
-# lines, before it.
-if ! awk '/^N: / { noted = 1 } /^O: / { if (!noted) bare = 1; noted = 0 } END { exit bare }' \
-	"$work/lintian.log"; then
-	echo "a lintian override without its reason:"
+if grep -qv '^[ON]: ' "$work/lintian.log" ||
+	! awk '/^N: / { noted = 1 } /^O: / { if (!noted) bare = 1; noted = 0 } END { exit bare }' \
+		"$work/lintian.log"; then
+	echo "lintian --pedantic gives more than overrides with their reasons:"
 	cat "$work/lintian.log"
 	fail=1
 fi
