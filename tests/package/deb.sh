@@ -33,6 +33,7 @@ field() {
 }
 for expected in "Package quimbel" "Version $version" "Architecture $architecture" "Section utils" \
 	"Priority optional"; do
+	# shellcheck disable=SC2086 # a field name and its value
 	set -- $expected
 	if [ "$(field "$1")" != "$2" ]; then
 		echo "$1 is '$(field "$1")' (want '$2')"
