@@ -48,7 +48,7 @@ if(QUIMBEL_I386)
   set(CPACK_QUIMBEL_READELF ${CMAKE_READELF})
 endif()
 if(QUIMBEL_HARDWARE_STATIC)
-  # lintian is told why the hardware program is static.
+  # lintian is told why the programs are static.
   set(CPACK_QUIMBEL_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
 endif()
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${QUIMBEL_DEB_ARCHITECTURE})
