@@ -1,7 +1,8 @@
-# Run by cpack once the files are staged: compresses the man pages and adds
+# Run by cpack once the files are staged: compresses the man pages, drops
+# the programs' .comment section, and adds
 # /usr/share/doc/quimbel/{copyright,changelog.gz}, as Debian policy asks,
-# lintian's overrides where the build has any, and the dependency on the C
-# library where dpkg-shlibdeps cannot find it.
+# and lintian's overrides. A package said to depend on nothing is refused
+# here if a program in it needs a shared library after all.
 set(root "${CPACK_TEMPORARY_DIRECTORY}/usr")
 
 file(GLOB_RECURSE man_pages "${root}/share/man/*.[1-9]")
@@ -9,29 +10,27 @@ foreach(page ${man_pages})
   execute_process(COMMAND gzip -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-# The emulated program is described in the same page.
-if(EXISTS "${root}/bin/quimbel-emulated")
-  file(CREATE_LINK quimbel.1.gz "${root}/share/man/man1/quimbel-emulated.1.gz" SYMBOLIC)
-endif()
+# The programs are stripped already; the compiler's version note goes too,
+# as Debian's own packages drop it.
+file(GLOB programs "${root}/bin/*" "${root}/sbin/*")
+foreach(program ${programs})
+  execute_process(COMMAND "${CPACK_QUIMBEL_STRIP}" --remove-section=.comment "${program}"
+    COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 
-# dpkg-shlibdeps knows only the host's libraries, so a build for another
-# architecture asks for the newest C library version its programs name.
-if(CPACK_QUIMBEL_LIBC_FROM_SYMBOLS)
-  set(newest 0)
-  file(GLOB programs "${root}/bin/*" "${root}/sbin/*")
+# A package that depends on nothing must hold nothing that needs a library:
+# a program with an interpreter or a dynamic section would fail on the
+# machine it was made for, after dpkg had found nothing missing.
+if(CPACK_QUIMBEL_LIBRARY_FREE)
   foreach(program ${programs})
-    execute_process(COMMAND objdump -T "${program}" OUTPUT_VARIABLE symbols ERROR_QUIET)
-    string(REGEX MATCHALL "GLIBC_[0-9.]+" versions "${symbols}")
-    foreach(version ${versions})
-      string(REPLACE "GLIBC_" "" version ${version})
-      if(version VERSION_GREATER newest)
-        set(newest ${version})
-      endif()
-    endforeach()
+    execute_process(COMMAND "${CPACK_QUIMBEL_READELF}" -lW "${program}" OUTPUT_VARIABLE headers
+      COMMAND_ERROR_IS_FATAL ANY)
+    if(headers MATCHES "\n *(INTERP|DYNAMIC) ")
+      file(RELATIVE_PATH name "${CPACK_TEMPORARY_DIRECTORY}" "${program}")
+      message(FATAL_ERROR "quimbel: ${name} needs a shared library (a PT_${CMAKE_MATCH_1} segment), "
+        "and the package depends on nothing")
+    endif()
   endforeach()
-  if(newest)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${newest})")
-  endif()
 endif()
 
 set(doc "${root}/share/doc/${CPACK_PACKAGE_NAME}")

@@ -15,9 +15,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 board through I/O ports 94h and 102h so that its built-in parallel port
 answers at 278h or 378h in bi-directional (extended) mode.
 .
-/usr/sbin/quimbel must be run as root. It refuses, touching no port, where
-the kernel shows no Micro Channel bus, and so on every x86-64 machine and
-every PC.
+/usr/sbin/quimbel must be run as root. Where the kernel shows no Micro
+Channel bus, as on an ordinary PC and under every x86-64 kernel, it
+refuses and touches no port.
 .
 /usr/bin/quimbel-emulated is the same program against a software model of
 the system board, to try it on any machine.")
@@ -26,9 +26,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# gzip members, which every dpkg reads, the oldest ones too.
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_QUIMBEL_STRIP ${CMAKE_STRIP})
 if(QUIMBEL_I386)
   set(QUIMBEL_DEB_ARCHITECTURE i386)
 else()
@@ -36,13 +39,16 @@ else()
     OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
 if(QUIMBEL_I386)
-  # The i386 libraries here are the multilib ones, which belong to no i386
-  # package (cmake/deb-staging.cmake).
+  # The i386 package is for the PS/2's own Debian, whatever its age: both
+  # programs are library-free, so it depends on nothing, and
+  # cmake/deb-staging.cmake refuses a program in it that needs a library.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-  set(CPACK_QUIMBEL_LIBC_FROM_SYMBOLS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+  set(CPACK_QUIMBEL_LIBRARY_FREE ON)
+  set(CPACK_QUIMBEL_READELF ${CMAKE_READELF})
 endif()
 if(QUIMBEL_HARDWARE_STATIC)
-  # lintian is told why the hardware program is static.
+  # lintian is told why the programs are static.
   set(CPACK_QUIMBEL_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
 endif()
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${QUIMBEL_DEB_ARCHITECTURE})

@@ -1,11 +1,12 @@
 #!/bin/sh
-# make-image.sh IMAGE EPOCH QUIMBEL.COM README.TXT LICENSE.TXT QUIMBEL QUIMBEL.1
+# make-image.sh IMAGE EPOCH QUIMBEL.COM README.TXT LICENSE.TXT QUIMBEL QUIMBEL.8 QUIMBEL.DEB
 # Writes the 1.44 MB FAT12 diskette: the DOS files at its root, the Linux
-# program and its man page in LINUX. mtools dates every entry it makes with
-# the time it takes as now, which SOURCE_DATE_EPOCH fixes (read in UTC), and
-# the serial number is fixed too: the same files give the same bytes.
+# program, its man page and its Debian package in LINUX. mtools dates every
+# entry it makes with the time it takes as now, which SOURCE_DATE_EPOCH
+# fixes (read in UTC), and the serial number is fixed too: the same files
+# give the same bytes.
 set -eu
-[ $# = 7 ] || { echo "usage: make-image.sh IMAGE EPOCH QUIMBEL.COM README.TXT LICENSE.TXT QUIMBEL QUIMBEL.1" >&2; exit 2; }
+[ $# = 8 ] || { echo "usage: make-image.sh IMAGE EPOCH QUIMBEL.COM README.TXT LICENSE.TXT QUIMBEL QUIMBEL.8 QUIMBEL.DEB" >&2; exit 2; }
 image=$1
 SOURCE_DATE_EPOCH=$2
 TZ=UTC
@@ -23,5 +24,6 @@ mcopy -i "$work" "$4" ::/README.TXT
 mcopy -i "$work" "$5" ::/LICENSE.TXT
 mmd -i "$work" ::/LINUX
 mcopy -i "$work" "$6" ::/LINUX/QUIMBEL
-mcopy -i "$work" "$7" ::/LINUX/QUIMBEL.1
+mcopy -i "$work" "$7" ::/LINUX/QUIMBEL.8
+mcopy -i "$work" "$8" ::/LINUX/QUIMBEL.DEB
 mv "$work" "$image"

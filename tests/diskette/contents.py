@@ -1,10 +1,14 @@
 #!/usr/bin/python3
 """The diskette image as mtools reads it: the files it holds, each byte for
-byte the build's, every entry dated on the release day, the 1.44 MB FAT12
-layout, and the same bytes when it is made again.
+byte the build's, the Debian package byte for byte the one `cpack -G DEB`
+makes (as scripts/release publishes it), every entry dated on the release
+day, the 1.44 MB FAT12 layout, and the same bytes when it is made again.
 
-Usage: contents.py IMAGE make-image.sh QUIMBEL.COM README.TXT LICENSE.TXT QUIMBEL STRIP QUIMBEL.1
-(README.TXT and LICENSE.TXT as staged with CR LF; QUIMBEL unstripped)
+Usage: contents.py IMAGE make-image.sh QUIMBEL.COM README.TXT LICENSE.TXT QUIMBEL STRIP QUIMBEL.8
+         DISKETTE_DEB RELEASE_DEB
+(README.TXT and LICENSE.TXT as staged with CR LF; QUIMBEL unstripped;
+DISKETTE_DEB the package the diskette was made with, RELEASE_DEB one made
+by cpack the release's way)
 """
 import os
 import re
@@ -12,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-image, make_image, com, readme, licence, program, strip, man_page = sys.argv[1:9]
+image, make_image, com, readme, licence, program, strip, man_page, diskette_deb, release_deb = sys.argv[1:11]
 RELEASE_TIME = 1797897600          # 2026-12-22, the changelog's date
 RELEASE_DAY = "2026-12-22   0:00"  # as mdir shows it
 SIZE = 1474560
@@ -38,7 +42,8 @@ with tempfile.TemporaryDirectory() as work:
         "::/README.TXT": read(readme),
         "::/LICENSE.TXT": read(licence),
         "::/LINUX/QUIMBEL": read(stripped),
-        "::/LINUX/QUIMBEL.1": read(man_page),
+        "::/LINUX/QUIMBEL.8": read(man_page),
+        "::/LINUX/QUIMBEL.DEB": read(release_deb),
     }
     for name in ("::/README.TXT", "::/LICENSE.TXT"):
         text = want[name]
@@ -48,7 +53,7 @@ with tempfile.TemporaryDirectory() as work:
     # Every entry, with the directory itself, in the order it was written.
     listed = mtools("mdir", "-b", "-/", "-i", image, "::").decode().split()
     if listed != ["::/QUIMBEL.COM", "::/README.TXT", "::/LICENSE.TXT", "::/LINUX/",
-                  "::/LINUX/QUIMBEL", "::/LINUX/QUIMBEL.1"]:
+                  "::/LINUX/QUIMBEL", "::/LINUX/QUIMBEL.8", "::/LINUX/QUIMBEL.DEB"]:
         failures.append("the diskette holds %s" % listed)
     for name, contents in want.items():
         out = os.path.join(work, "out")
@@ -56,13 +61,21 @@ with tempfile.TemporaryDirectory() as work:
         if read(out) != contents:
             failures.append("%s differs from the build's (%d bytes, want %d)" %
                             (name, len(read(out)), len(contents)))
+        if name == "::/LINUX/QUIMBEL.DEB":
+            # What a PS/2's dpkg is given: the i386 package, depending on nothing.
+            control = subprocess.run(["dpkg-deb", "-f", out], capture_output=True, text=True)
+            fields = dict(line.split(": ", 1) for line in control.stdout.splitlines() if ": " in line)
+            if control.returncode != 0 or fields.get("Package") != "quimbel" or \
+                    fields.get("Architecture") != "i386" or "Depends" in fields:
+                failures.append("LINUX\\QUIMBEL.DEB is not the i386 package without Depends:\n%s%s" %
+                                (control.stdout, control.stderr))
         os.unlink(out)
 
     # Dates: the volume label, the files and LINUX with its . and .. entries.
     full = mtools("mdir", "-a", "-/", "-i", image, "::").decode()
     entries = [line for line in full.splitlines() if re.search(r"\d{4}-\d\d-\d\d", line)]
-    if len(entries) != 8:
-        failures.append("mdir lists %d dated entries, want 8:\n%s" % (len(entries), full))
+    if len(entries) != 9:
+        failures.append("mdir lists %d dated entries, want 9:\n%s" % (len(entries), full))
     for line in entries:
         if RELEASE_DAY not in line:
             failures.append("entry not dated %s: %s" % (RELEASE_DAY, line.strip()))
@@ -83,7 +96,7 @@ with tempfile.TemporaryDirectory() as work:
 
     # Made again now, from copies with today's times: the same bytes.
     again = os.path.join(work, "again.img")
-    subprocess.run([make_image, again, str(RELEASE_TIME), com, readme, licence, stripped, man_page],
+    subprocess.run([make_image, again, str(RELEASE_TIME), com, readme, licence, stripped, man_page, diskette_deb],
                    env=dict(os.environ, TZ="Pacific/Chatham"), check=True)
     if read(again) != read(image):
         failures.append("made again, the image differs")

@@ -1,34 +1,25 @@
 #!/bin/sh
-# Builds the Debian package and checks it: the hardware build at
-# /usr/sbin/quimbel and the emulated one at /usr/bin/quimbel-emulated with
-# their man page, the control fields, what the two programs need (NEEDS
-# libc: the C library alone; NEEDS none: no library at all), a dependency on
-# libc6 no older than the newest C library symbol either program uses (none
-# where they use none), and no error or warning from lintian.
+# deb.sh DEB ARCHITECTURE VERSION NEEDS: the Debian package's contents,
+# control fields and what its programs need, and lintian's verdict.
+#   NEEDS none: both programs need no library at all, and the package
+#               depends on nothing (the i386 package, for the PS/2's own
+#               Debian of any age)
+#   NEEDS libc: both need the C library alone, and the package depends on
+#               a libc6 no older than the newest C library symbol they use
+# lintian --pedantic, with the informational tags too, gives nothing but
+# what packaging/lintian-overrides overrides with its reason.
 set -eu
-cpack=$1
-config=$2
-work=$3
-architecture=$4
-version=$5
-needs=$6
+deb=$1
+architecture=$2
+version=$3
+needs=$4
+work=$(dirname "$deb")/check
 fail=0
-
 rm -rf "$work"
 mkdir -p "$work"
-"$cpack" -G DEB --config "$config" -B "$work" >"$work/cpack.log" 2>&1 || {
-	cat "$work/cpack.log"
-	exit 1
-}
-deb=$work/quimbel_${version}_$architecture.deb
-if [ ! -f "$deb" ]; then
-	echo "no $deb; cpack made:"
-	ls "$work"
-	exit 1
-fi
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sort >"$work/contents"
-for path in ./usr/sbin/quimbel ./usr/bin/quimbel-emulated ./usr/share/man/man1/quimbel.1.gz \
+for path in ./usr/sbin/quimbel ./usr/bin/quimbel-emulated ./usr/share/man/man8/quimbel.8.gz \
 	./usr/share/man/man1/quimbel-emulated.1.gz ./usr/share/doc/quimbel/copyright \
 	./usr/share/doc/quimbel/changelog.gz; do
 	if ! grep -qx "$path" "$work/contents"; then
@@ -42,6 +33,7 @@ field() {
 }
 for expected in "Package quimbel" "Version $version" "Architecture $architecture" "Section utils" \
 	"Priority optional"; do
+	# shellcheck disable=SC2086 # a field name and its value
 	set -- $expected
 	if [ "$(field "$1")" != "$2" ]; then
 		echo "$1 is '$(field "$1")' (want '$2')"
@@ -72,25 +64,30 @@ if [ "$first" != "in 94h FFh" ] || grep -q "no access to I/O ports" "$emulated";
 	echo "/usr/bin/quimbel-emulated is not the emulated build"
 	fail=1
 fi
-if [ "$(readlink "$work/root/usr/share/man/man1/quimbel-emulated.1.gz")" != quimbel.1.gz ]; then
-	echo "quimbel-emulated.1.gz does not lead to quimbel.1.gz"
+# quimbel-emulated's page is a file that leads to quimbel(8), not a symlink,
+# which the oldest dpkg cannot unpack before its target.
+page=$work/root/usr/share/man/man1/quimbel-emulated.1.gz
+if [ -L "$page" ] || [ "$(gzip -dc "$page" 2>&1)" != ".so man8/quimbel.8" ]; then
+	echo "quimbel-emulated.1.gz is not a file holding '.so man8/quimbel.8'"
 	fail=1
 fi
 "$(dirname "$0")/../libc_only.sh" "$program" "$needs" || fail=1
 "$(dirname "$0")/../libc_only.sh" "$emulated" "$needs" || fail=1
-depends=$(field Depends)
-newest=$(objdump -T "$program" "$emulated" 2>/dev/null | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' |
-	sort -uV | tail -n 1)
-wanted=$(echo "$depends" | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
-if [ -z "$newest" ]; then
-	# Neither program names a C library symbol: nothing to depend on.
-	if [ -n "$wanted" ]; then
-		echo "Depends '$depends' asks for a C library no program uses"
+if [ "$needs" = none ]; then
+	if dpkg-deb -I "$deb" control | grep -qi '^[a-z-]*depends:\|^pre-depends:'; then
+		echo "the package depends on something:"
+		dpkg-deb -I "$deb" control
 		fail=1
 	fi
-elif [ -z "$wanted" ] || ! dpkg --compare-versions "$wanted" ge "$newest"; then
-	echo "Depends '$depends' does not cover GLIBC_$newest"
-	fail=1
+else
+	depends=$(field Depends)
+	newest=$(objdump -T "$program" "$emulated" 2>/dev/null | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' |
+		sort -uV | tail -n 1)
+	wanted=$(echo "$depends" | sed -n 's/.*libc6 (>= \([0-9.]*\)).*/\1/p')
+	if [ -z "$newest" ] || [ -z "$wanted" ] || ! dpkg --compare-versions "$wanted" ge "$newest"; then
+		echo "Depends '$depends' does not cover GLIBC_$newest"
+		fail=1
+	fi
 fi
 copyright=$work/root/usr/share/doc/quimbel/copyright
 if ! grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$copyright" ||
@@ -99,9 +96,19 @@ if ! grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-fo
 	fail=1
 fi
 
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || {
-	echo "lintian:"
-	cat "$work/lintian.log"
+# lintian's own tags go to standard output, and its words for root to
+# standard error. Overridden tags show as O:, each after its reason (N:).
+lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none \
+	"$deb" >"$work/lintian.log" 2>"$work/lintian.err" || {
+	echo "lintian failed:"
+	cat "$work/lintian.log" "$work/lintian.err"
 	fail=1
 }
+if grep -qv '^[ON]: ' "$work/lintian.log" ||
+	! awk '/^N: / { noted = 1 } /^O: / { if (!noted) bare = 1; noted = 0 } END { exit bare }' \
+		"$work/lintian.log"; then
+	echo "lintian --pedantic gives more than overrides with their reasons:"
+	cat "$work/lintian.log"
+	fail=1
+fi
 exit $fail

@@ -1,5 +1,5 @@
 """The Linux distribution archive: quimbel (the stripped library-free i386
-hardware build), quimbel.1, README and LICENSE in one directory, with the
+hardware build), quimbel.8, README and LICENSE in one directory, with the
 metadata that makes it the same bytes on every build."""
 import pathlib
 import struct
@@ -34,10 +34,10 @@ with tempfile.TemporaryDirectory() as work:
     with tarfile.open(archive, "r:gz") as tar:
         members = tar.getmembers()
         names = [m.name for m in members]
-        want = [top, f"{top}/LICENSE", f"{top}/README", f"{top}/quimbel", f"{top}/quimbel.1"]
+        want = [top, f"{top}/LICENSE", f"{top}/README", f"{top}/quimbel", f"{top}/quimbel.8"]
         if names != want:
             failures.append(f"archive holds {names} (want {want}, in that order)")
-        modes = {top: 0o755, f"{top}/quimbel": 0o755, f"{top}/README": 0o644, f"{top}/quimbel.1": 0o644,
+        modes = {top: 0o755, f"{top}/quimbel": 0o755, f"{top}/README": 0o644, f"{top}/quimbel.8": 0o644,
                  f"{top}/LICENSE": 0o644}
         for m in members:
             if (m.uid, m.gid, m.uname, m.gname) != (0, 0, "root", "root"):
@@ -66,8 +66,8 @@ with tempfile.TemporaryDirectory() as work:
             check = subprocess.run([library_check, path, "none"], capture_output=True, text=True)
             if check.returncode != 0:
                 failures.append("quimbel in the archive needs more than the kernel:\n" + check.stdout)
-        if content("quimbel.1") != expected_man:
-            failures.append("quimbel.1 in the archive differs from man/quimbel.1")
+        if content("quimbel.8") != expected_man:
+            failures.append("quimbel.8 in the archive differs from man/quimbel.8")
         if content("LICENSE") != licence.read_bytes():
             failures.append("LICENSE in the archive differs from the source's")
         readme = content("README").decode("ascii", "replace")
