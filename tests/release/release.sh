@@ -40,12 +40,13 @@ else
 fi
 # Had the release read this home, mtools would stop at this line.
 printf 'this is no mtools setting\n' >"$work/elsewhere/.mtoolsrc"
-# LDFLAGS changed both packages, ZIPOPT=-l made the zip's texts CR CR LF,
+# LDFLAGS changes the programs linked with the C library (the amd64
+# package), ZIPOPT=-l made the zip's texts CR CR LF,
 # GZIP and TAR_OPTIONS changed the tarball; MAKEFLAGS=-e lets CXX_FLAGS
 # replace the flags CMake wrote, and CC, CXX and the toolchain file ask for
 # another compiler: each is a fault wherever it reaches a build.
 # shellcheck disable=SC2086 # as_other is a command or nothing
-(umask 027 && cd "$work" && env LDFLAGS=-Wl,-z,now ZIPOPT=-l GZIP=--rsyncable TAR_OPTIONS=--numeric-owner \
+(umask 027 && cd "$work" && env LDFLAGS=-Wl,--hash-style=sysv ZIPOPT=-l GZIP=--rsyncable TAR_OPTIONS=--numeric-owner \
 	CFLAGS=-O0 CXXFLAGS=-O0 MAKEFLAGS=-e CXX_FLAGS=-O0 CC=clang CXX=clang++ \
 	CMAKE_TOOLCHAIN_FILE="$work/no-such-toolchain.cmake" CMAKE_BUILD_TYPE=Debug SOURCE_DATE_EPOCH=1 \
 	DEB_HOST_ARCH=armhf LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
