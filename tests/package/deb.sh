@@ -3,7 +3,7 @@
 # control fields and what its programs need, and lintian's verdict.
 #   NEEDS none: both programs need no library at all, and the package
 #               depends on nothing (the i386 package, for the PS/2's own
-#               Debian of any age)
+#               Debian, dpkg 1.4 on)
 #   NEEDS libc: both need the C library alone, and the package depends on
 #               a libc6 no older than the newest C library symbol they use
 # lintian --pedantic, with the informational tags too, gives nothing but
