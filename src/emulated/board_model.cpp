@@ -3,6 +3,7 @@
 // the board is in setup mode, and logs every access on standard error.
 #include "../board/board.h"
 #include "../linux/environment.h"
+#include "../linux/line.h"
 #include "../quimbel.h"
 
 namespace {
@@ -23,28 +24,6 @@ board_model board;
 bool in_setup_mode()
 {
 	return (board.setup & LEAVE_SETUP_BIT) == 0;
-}
-
-// Long enough for the longest line, the bad setting of QUIMBEL_EMULATED_102.
-constexpr unsigned LINE_ROOM = 80;
-
-// A line put together before it goes out by its length, in one write, so
-// that nothing from another writer can land inside it.
-struct line {
-	char text[LINE_ROOM];
-	unsigned length;
-};
-
-void append(line &to, char c)
-{
-	if (to.length < LINE_ROOM)
-		to.text[to.length++] = c;
-}
-
-void append(line &to, const char *text)
-{
-	while (*text != '\0')
-		append(to, *text++);
 }
 
 char hex_digit(unsigned value)

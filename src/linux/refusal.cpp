@@ -1,26 +1,11 @@
 // Shared by the Linux layers with and without a C library, so it uses none.
 #include "refusal.h"
+#include "line.h"
 #include "../quimbel.h"
 
 #include <cerrno>
 
 namespace {
-
-// Long enough for the longest refusal, whatever the error number.
-constexpr unsigned LINE_ROOM = 128;
-
-// A line put together before it goes out, so that it takes one write and
-// nothing from another writer can land inside it.
-struct line {
-	char text[LINE_ROOM];
-	unsigned length;
-};
-
-void append(line &to, const char *text)
-{
-	while (*text != '\0' && to.length < LINE_ROOM)
-		to.text[to.length++] = *text++;
-}
 
 // Any error by its number, which the kernel keeps below 4096: "error 38".
 void append_error_number(line &to, unsigned error)

@@ -5,7 +5,7 @@
 constexpr int NO_ACCESS_STATUS = 1;
 
 // A kernel with Micro Channel support makes these only once it has found
-// the bus: /proc/mca/pos (2.0 with the Micro Channel patches, 2.2 to 2.6,
+// the bus: /proc/mca/pos (2.0 with the Micro Channel patches, 2.2 to 3.4,
 // with /proc) and the primary bus device (2.6 to 3.4, with sysfs). Neither
 // the /proc/mca directory alone proves anything (2.2 makes it on every PC
 // and fills it only when the BIOS reported the bus), nor /sys/bus/MCA (2.6
