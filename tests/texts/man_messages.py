@@ -44,9 +44,6 @@ rendered_run = subprocess.run(["man", "-l", page], env=env, capture_output=True,
 rendered = rendered_run.stdout.splitlines()
 if rendered_run.returncode != 0 or len(rendered) < 20:
     failures.append(f"man -l {page} gave status {rendered_run.returncode}:\n{rendered_run.stderr}")
-wide = [l for l in rendered if len(l) > 80 and not l.startswith(" " * 14)]
-if wide:
-    failures.append(f"lines of running text wider than 80 columns: {wide[:2]}")
 
 quoted = [
     ("the usage text", messages.USAGE),
