@@ -56,6 +56,6 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb-staging.cmake)
 set(QUIMBEL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(CPACK_QUIMBEL_PACKAGING_DIR ${QUIMBEL_PACKAGING_DIR})
-# The changelog's date, 2026-12-22, for every time in the package.
-set(CPACK_QUIMBEL_RELEASE_TIME 1797897600)
+# The changelog's date (cmake/changelog.cmake), for every time in the package.
+set(CPACK_QUIMBEL_RELEASE_TIME ${QUIMBEL_RELEASE_TIME})
 include(CPack)

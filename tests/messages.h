@@ -28,6 +28,17 @@ inline const std::string refusal_format = "quimbel: no access to I/O ports 94h a
 // Put before the line end where that helps: EPERM to a user who is not root.
 inline const std::string root_advice = " (run quimbel as root)";
 
+// quimbel-emulated, when a power-on value in the environment is not two hex
+// digits: the variable's name, then its register's own power-on value.
+inline const std::string bad_setting_format = "quimbel-emulated: %s must be two hex digits, such as %s\n";
+
+inline std::string bad_setting_line(const std::string &name, const std::string &power_on)
+{
+	std::string text = bad_setting_format;
+	text.replace(text.find("%s"), 2, name);
+	return text.replace(text.find("%s"), 2, power_on);
+}
+
 inline std::string refusal_line(const std::string &reason, bool advised = false)
 {
 	std::string text = refusal_format;

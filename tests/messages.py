@@ -26,6 +26,7 @@ CONFIRMATION_FORMAT = _message(_SOURCE, "confirmation_format")
 NO_MICRO_CHANNEL_BUS = _message(_SOURCE, "no_micro_channel_bus_text")
 REFUSAL_FORMAT = _message(_SOURCE, "refusal_format")
 ROOT_ADVICE = _message(_SOURCE, "root_advice")
+BAD_SETTING_FORMAT = _message(_SOURCE, "bad_setting_format")
 
 
 def confirmation(portno):
@@ -35,3 +36,7 @@ def confirmation(portno):
 def refusal_line(reason, advised=False):
     text = REFUSAL_FORMAT.replace("%s", reason)
     return text[:-1] + ROOT_ADVICE + "\n" if advised else text
+
+
+def bad_setting_line(name, power_on):
+    return BAD_SETTING_FORMAT.replace("%s", name, 1).replace("%s", power_on, 1)

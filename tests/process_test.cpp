@@ -351,9 +351,7 @@ TEST(emulated_board, refuses_a_bad_power_on_value_before_any_access)
 					      {std::string(name) + "=" + value});
 			EXPECT_EQ(r.status, 1) << name << "=" << value;
 			EXPECT_EQ(r.out, "") << name << "=" << value;
-			EXPECT_EQ(r.err, std::string("quimbel-emulated: ") + name +
-						 " must be two hex digits, such as " +
-						 first_read(powered_on, port) + "\n")
+			EXPECT_EQ(r.err, bad_setting_line(name, first_read(powered_on, port)))
 				<< name << "=" << value;
 		}
 	}

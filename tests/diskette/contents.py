@@ -1,24 +1,34 @@
 #!/usr/bin/python3
 """The diskette image as mtools reads it: the files it holds, each byte for
 byte the build's, the Debian package byte for byte the one `cpack -G DEB`
-makes (as scripts/release publishes it), every entry dated on the release
-day, the 1.44 MB FAT12 layout, and the same bytes when it is made again.
+makes (as scripts/release publishes it), every entry dated at the time of
+the changelog's top entry and the serial number that day, the 1.44 MB
+FAT12 layout, and the same bytes when it is made again.
 
-Usage: contents.py IMAGE make-image.sh QUIMBEL.COM README.TXT LICENSE.TXT QUIMBEL STRIP QUIMBEL.8
-         DISKETTE_DEB RELEASE_DEB
-(README.TXT and LICENSE.TXT as staged with CR LF; QUIMBEL unstripped;
+Usage: contents.py IMAGE make-image.sh QUIMBEL.COM README.TXT CHANGES.TXT LICENSE.TXT QUIMBEL STRIP
+         QUIMBEL.8 DISKETTE_DEB RELEASE_DEB
+(README.TXT, CHANGES.TXT and LICENSE.TXT as staged with CR LF; QUIMBEL unstripped;
 DISKETTE_DEB the package the diskette was made with, RELEASE_DEB one made
 by cpack the release's way)
 """
+import datetime
 import os
+import pathlib
 import re
 import subprocess
 import sys
 import tempfile
 
-image, make_image, com, readme, licence, program, strip, man_page, diskette_deb, release_deb = sys.argv[1:11]
-RELEASE_TIME = 1797897600          # 2026-12-22, the changelog's date
-RELEASE_DAY = "2026-12-22   0:00"  # as mdir shows it
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+import changelog  # noqa: E402
+
+(image, make_image, com, readme, changes, licence, program, strip, man_page, diskette_deb,
+ release_deb) = sys.argv[1:12]
+RELEASE_TIME = changelog.release_time()
+released = datetime.datetime.fromtimestamp(RELEASE_TIME, datetime.timezone.utc)
+# As mdir shows it: "2026-12-24   0:00", and the serial "2026-1224".
+RELEASE_DAY = "%s %3d:%02d" % (released.strftime("%Y-%m-%d"), released.hour, released.minute)
+SERIAL = released.strftime("%Y-%m%d")
 SIZE = 1474560
 failures = []
 # Short names as they are stored; no user's ~/.mtoolsrc.
@@ -40,19 +50,22 @@ with tempfile.TemporaryDirectory() as work:
     want = {
         "::/QUIMBEL.COM": read(com),
         "::/README.TXT": read(readme),
+        "::/CHANGES.TXT": read(changes),
         "::/LICENSE.TXT": read(licence),
         "::/LINUX/QUIMBEL": read(stripped),
         "::/LINUX/QUIMBEL.8": read(man_page),
         "::/LINUX/QUIMBEL.DEB": read(release_deb),
     }
-    for name in ("::/README.TXT", "::/LICENSE.TXT"):
+    for name in ("::/README.TXT", "::/CHANGES.TXT", "::/LICENSE.TXT"):
         text = want[name]
         if b"\r\n" not in text or text.count(b"\n") != text.count(b"\r\n"):
             failures.append("%s as staged has a line end other than CR LF" % name)
+    if want["::/CHANGES.TXT"] != changelog.CHANGES.read_bytes().replace(b"\n", b"\r\n"):
+        failures.append("CHANGES.TXT as staged is not CHANGES with CR LF line ends")
 
     # Every entry, with the directory itself, in the order it was written.
     listed = mtools("mdir", "-b", "-/", "-i", image, "::").decode().split()
-    if listed != ["::/QUIMBEL.COM", "::/README.TXT", "::/LICENSE.TXT", "::/LINUX/",
+    if listed != ["::/QUIMBEL.COM", "::/README.TXT", "::/CHANGES.TXT", "::/LICENSE.TXT", "::/LINUX/",
                   "::/LINUX/QUIMBEL", "::/LINUX/QUIMBEL.8", "::/LINUX/QUIMBEL.DEB"]:
         failures.append("the diskette holds %s" % listed)
     for name, contents in want.items():
@@ -74,12 +87,12 @@ with tempfile.TemporaryDirectory() as work:
     # Dates: the volume label, the files and LINUX with its . and .. entries.
     full = mtools("mdir", "-a", "-/", "-i", image, "::").decode()
     entries = [line for line in full.splitlines() if re.search(r"\d{4}-\d\d-\d\d", line)]
-    if len(entries) != 9:
-        failures.append("mdir lists %d dated entries, want 9:\n%s" % (len(entries), full))
+    if len(entries) != 10:
+        failures.append("mdir lists %d dated entries, want 10:\n%s" % (len(entries), full))
     for line in entries:
         if RELEASE_DAY not in line:
             failures.append("entry not dated %s: %s" % (RELEASE_DAY, line.strip()))
-    if "Volume in drive : is QUIMBEL" not in full or "Volume Serial Number is 2026-1222" not in full:
+    if "Volume in drive : is QUIMBEL" not in full or ("Volume Serial Number is %s" % SERIAL) not in full:
         failures.append("label or serial number:\n%s" % full)
 
     info = mtools("minfo", "-i", image, "::").decode()
@@ -96,7 +109,8 @@ with tempfile.TemporaryDirectory() as work:
 
     # Made again now, from copies with today's times: the same bytes.
     again = os.path.join(work, "again.img")
-    subprocess.run([make_image, again, str(RELEASE_TIME), com, readme, licence, stripped, man_page, diskette_deb],
+    subprocess.run([make_image, again, str(RELEASE_TIME), com, readme, changes, licence, stripped, man_page,
+                    diskette_deb],
                    env=dict(os.environ, TZ="Pacific/Chatham"), check=True)
     if read(again) != read(image):
         failures.append("made again, the image differs")

@@ -1,7 +1,9 @@
-"""The DOS distribution archive: QUIMBEL.COM as built, a README.TXT that
-DOS shows properly (CR LF line ends, plain ASCII, 8.3 names), the licence,
-and members that PKUNZIP 1.x reads: stored, with no extra fields, as
-zipinfo sees them."""
+"""The DOS distribution archive: QUIMBEL.COM as built, a README.TXT and a
+CHANGES.TXT that DOS shows properly (CR LF line ends, plain ASCII, 8.3
+names), the licence, and members that PKUNZIP 1.x reads: stored, with no
+extra fields, as zipinfo sees them, each dated at the changelog's top
+entry's time."""
+import datetime
 import pathlib
 import re
 import struct
@@ -11,6 +13,7 @@ import zipfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from headings import underline_faults  # noqa: E402
+import changelog  # noqa: E402
 
 archive, com = sys.argv[1], sys.argv[2]
 licence = pathlib.Path(__file__).resolve().parents[2] / "LICENSE"
@@ -20,7 +23,7 @@ failures = []
 # "Central directory entry #N:".
 report = subprocess.run(["zipinfo", "-v", archive], capture_output=True, text=True, check=True).stdout
 entries = re.split(r"^Central directory entry #\d+:", report, flags=re.M)[1:]
-if len(entries) != 3:
+if len(entries) != 4:
     failures.append(f"zipinfo -v shows {len(entries)} members")
 for entry in entries:
     name = next(l.strip() for l in entry.splitlines() if l.strip().strip("-"))
@@ -36,25 +39,33 @@ for entry in entries:
 
 with zipfile.ZipFile(archive) as z:
     names = sorted(z.namelist())
-    if names != ["LICENSE.TXT", "QUIMBEL.COM", "README.TXT"]:
+    if names != ["CHANGES.TXT", "LICENSE.TXT", "QUIMBEL.COM", "README.TXT"]:
         failures.append(f"archive holds {names}")
     else:
         with open(com, "rb") as f:
             if z.read("QUIMBEL.COM") != f.read():
                 failures.append("QUIMBEL.COM in the archive differs from the build's")
-        text = z.read("README.TXT")
-        if re.search(rb"(?<!\r)\n", text) or re.search(rb"\r(?!\n)", text):
-            failures.append("README.TXT has a line end that is not CR LF")
-        if not text.endswith(b"\r\n"):
-            failures.append("README.TXT does not end with CR LF")
-        if any(b > 0x7E or (b < 0x20 and b not in (0x0D, 0x0A)) for b in text):
-            failures.append("README.TXT is not plain printable ASCII")
-        long_lines = [l for l in text.split(b"\r\n") if len(l) > 79]
-        if long_lines:
-            failures.append(f"README.TXT lines wider than 79 columns: {long_lines[:3]}")
-        if b"@VERSION@" in text:
-            failures.append("README.TXT still holds @VERSION@")
-        failures += underline_faults("README.TXT", text.decode("ascii", "replace"))
+        for name in ("README.TXT", "CHANGES.TXT"):
+            text = z.read(name)
+            if re.search(rb"(?<!\r)\n", text) or re.search(rb"\r(?!\n)", text):
+                failures.append(f"{name} has a line end that is not CR LF")
+            if not text.endswith(b"\r\n"):
+                failures.append(f"{name} does not end with CR LF")
+            if any(b > 0x7E or (b < 0x20 and b not in (0x0D, 0x0A)) for b in text):
+                failures.append(f"{name} is not plain printable ASCII")
+            long_lines = [l for l in text.split(b"\r\n") if len(l) > 79]
+            if long_lines:
+                failures.append(f"{name} lines wider than 79 columns: {long_lines[:3]}")
+            if b"@VERSION@" in text:
+                failures.append(f"{name} still holds @VERSION@")
+            failures += underline_faults(name, text.decode("ascii", "replace"))
+        if z.read("CHANGES.TXT") != changelog.CHANGES.read_bytes().replace(b"\n", b"\r\n"):
+            failures.append("CHANGES.TXT is not CHANGES with CR LF line ends")
+        # DOS keeps local times: the archive's are the release's in UTC.
+        released = datetime.datetime.fromtimestamp(changelog.release_time(), datetime.timezone.utc)
+        for info in z.infolist():
+            if info.date_time != released.timetuple()[:6]:
+                failures.append(f"{info.filename} is dated {info.date_time} (want {released.timetuple()[:6]})")
         if z.read("LICENSE.TXT") != licence.read_bytes().replace(b"\n", b"\r\n"):
             failures.append("LICENSE.TXT is not LICENSE with CR LF line ends")
     # The local headers carry their own extra field, which zipinfo does not show.

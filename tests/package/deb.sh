@@ -1,6 +1,8 @@
 #!/bin/sh
 # deb.sh DEB ARCHITECTURE VERSION NEEDS: the Debian package's contents,
-# control fields and what its programs need, and lintian's verdict.
+# control fields and what its programs need, its changelog (every entry of
+# packaging/changelog.in, as dpkg-parsechangelog reads it) and every time
+# in it (the top entry's), and lintian's verdict.
 #   NEEDS none: both programs need no library at all, and the package
 #               depends on nothing (the i386 package, for the PS/2's own
 #               Debian, dpkg 1.4 on)
@@ -88,6 +90,34 @@ else
 		echo "Depends '$depends' does not cover GLIBC_$newest"
 		fail=1
 	fi
+fi
+# The changelog, as dpkg reads it: every entry of the source's, newest
+# first, the top one this version.
+gzip -dc "$work/root/usr/share/doc/quimbel/changelog.gz" >"$work/changelog"
+entries=$(dpkg-parsechangelog -l "$work/changelog" --all --format rfc822 -S Version | grep .) || entries=
+source_entries=$(sed -n 's/^quimbel (\([^)]*\)).*/\1/p' "$(dirname "$0")/../../packaging/changelog.in")
+if [ "$entries" != "$source_entries" ] || [ "$(echo "$entries" | head -n 1)" != "$version" ] ||
+	[ "$(echo "$entries" | wc -l)" -lt 2 ] || grep -q "@[A-Z_]*@" "$work/changelog"; then
+	echo "dpkg-parsechangelog reads the entries '$(echo $entries)' (want '$(echo $source_entries)'," \
+		"newest $version), or the changelog holds an unfilled @NAME@:"
+	cat "$work/changelog"
+	fail=1
+fi
+# Every time in the package, the ar members' and both tar archives', is the
+# top entry's.
+released=$(dpkg-parsechangelog -l "$work/changelog" -S Timestamp) || released=
+if [ -z "$released" ]; then
+	echo "the changelog's top entry has no time dpkg-parsechangelog reads"
+	fail=1
+else
+	tar_time=$(date -u -d "@$released" '+%Y-%m-%d %H:%M:%S')
+	ar_time=$(TZ=UTC date -d "@$released" '+%b %-d %H:%M %Y')
+	for part in fsys ctrl; do
+		dpkg-deb --$part-tarfile "$deb" | TZ=UTC tar -tv --full-time --utc | awk -v want="$tar_time" -v part=$part \
+			'$4 " " $5 != want { print part ": " $0 " (want " want ")"; bad = 1 } END { exit bad }' || fail=1
+	done
+	TZ=UTC ar tv "$deb" | awk -v want="$ar_time" \
+		'$4 " " $5 " " $6 " " $7 != want { print "ar: " $0 " (want " want ")"; bad = 1 } END { exit bad }' || fail=1
 fi
 copyright=$work/root/usr/share/doc/quimbel/copyright
 if ! grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$copyright" ||

@@ -1,6 +1,7 @@
 """The Linux distribution archive: quimbel (the stripped library-free i386
-hardware build), quimbel.8, README and LICENSE in one directory, with the
-metadata that makes it the same bytes on every build."""
+hardware build), quimbel.8, README, CHANGES and LICENSE in one directory,
+with the metadata that makes it the same bytes on every build: every time
+the changelog's top entry's."""
 import pathlib
 import struct
 import subprocess
@@ -10,11 +11,12 @@ import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from headings import underline_faults  # noqa: E402
+import changelog  # noqa: E402
 
 archive, program, strip, man_page, version, library_check = sys.argv[1:7]
 top = f"quimbel-{version}-linux-i386"
 licence = pathlib.Path(__file__).resolve().parents[2] / "LICENSE"
-RELEASE_TIME = 1797897600  # 2026-12-22, the changelog's date
+RELEASE_TIME = changelog.release_time()
 failures = []
 
 with open(archive, "rb") as f:
@@ -34,11 +36,11 @@ with tempfile.TemporaryDirectory() as work:
     with tarfile.open(archive, "r:gz") as tar:
         members = tar.getmembers()
         names = [m.name for m in members]
-        want = [top, f"{top}/LICENSE", f"{top}/README", f"{top}/quimbel", f"{top}/quimbel.8"]
+        want = [top, f"{top}/CHANGES", f"{top}/LICENSE", f"{top}/README", f"{top}/quimbel", f"{top}/quimbel.8"]
         if names != want:
             failures.append(f"archive holds {names} (want {want}, in that order)")
         modes = {top: 0o755, f"{top}/quimbel": 0o755, f"{top}/README": 0o644, f"{top}/quimbel.8": 0o644,
-                 f"{top}/LICENSE": 0o644}
+                 f"{top}/CHANGES": 0o644, f"{top}/LICENSE": 0o644}
         for m in members:
             if (m.uid, m.gid, m.uname, m.gname) != (0, 0, "root", "root"):
                 failures.append(f"{m.name} is owned by {m.uname}:{m.gname} ({m.uid}:{m.gid})")
@@ -68,6 +70,8 @@ with tempfile.TemporaryDirectory() as work:
                 failures.append("quimbel in the archive needs more than the kernel:\n" + check.stdout)
         if content("quimbel.8") != expected_man:
             failures.append("quimbel.8 in the archive differs from man/quimbel.8")
+        if content("CHANGES") != changelog.CHANGES.read_bytes():
+            failures.append("CHANGES in the archive differs from the source's")
         if content("LICENSE") != licence.read_bytes():
             failures.append("LICENSE in the archive differs from the source's")
         readme = content("README").decode("ascii", "replace")

@@ -7,7 +7,8 @@
 # when the release still passed them on. Every download the same bytes;
 # nothing that reads as an error or warning in what either release printed
 # or logged; SHA256SUMS that sha256sum -c accepts; the zip's members stored
-# with no extra fields, as zipinfo reads them; and the licence in each.
+# with no extra fields, as zipinfo reads them; and the licence and the list
+# of changes in each.
 #   release.sh SOURCE WORK
 set -eu
 source=$1
@@ -128,9 +129,18 @@ for arch in i386 amd64; do
 		fail=1
 	fi
 done
+# The list of changes, as CHANGES in the tarball and CHANGES.TXT with CR LF
+# for DOS.
+sed 's/$/\r/' "$source/CHANGES" >"$work/CHANGES.TXT"
+unzip -p "$zip" CHANGES.TXT >"$work/zip-changes"
+cmp "$work/CHANGES.TXT" "$work/zip-changes" || { echo "the zip's CHANGES.TXT is not CHANGES"; fail=1; }
+tar -xzOf "$tarball" "quimbel-$version-linux-i386/CHANGES" >"$work/tar-changes"
+cmp "$source/CHANGES" "$work/tar-changes" || { echo "the tarball's CHANGES is not CHANGES"; fail=1; }
 if [ -f "$diskette" ]; then
 	mcopy -n -i "$diskette" ::LICENSE.TXT "$work/diskette-licence"
 	cmp "$work/LICENSE.TXT" "$work/diskette-licence" || { echo "the diskette's LICENSE.TXT is not LICENSE"; fail=1; }
+	mcopy -n -i "$diskette" ::CHANGES.TXT "$work/diskette-changes"
+	cmp "$work/CHANGES.TXT" "$work/diskette-changes" || { echo "the diskette's CHANGES.TXT is not CHANGES"; fail=1; }
 else
 	echo "no diskette in this release: its licence is not checked"
 fi
