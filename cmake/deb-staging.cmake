@@ -18,7 +18,8 @@ endforeach()
 # "/*" (cmsys::Glob, as file(GLOB) here): where that path holds [, ? or *,
 # it finds none of them and makes an empty package with status 0.
 file(GLOB_RECURSE found "${CPACK_TEMPORARY_DIRECTORY}/*")
-if(NOT "${root}/sbin/quimbel" IN_LIST found)
+list(FIND found "${root}/sbin/quimbel" seen)
+if(seen EQUAL -1)
   message(FATAL_ERROR "quimbel: cpack reads the staging path ${CPACK_TEMPORARY_DIRECTORY} as a pattern "
     "and would make an empty package: give cpack -B a directory whose path holds no [, ? or *")
 endif()
