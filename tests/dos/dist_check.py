@@ -11,6 +11,7 @@ import zipfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from headings import underline_faults  # noqa: E402
+from downloads import members  # noqa: E402
 
 archive, com = sys.argv[1], sys.argv[2]
 licence = pathlib.Path(__file__).resolve().parents[2] / "LICENSE"
@@ -20,7 +21,8 @@ failures = []
 # "Central directory entry #N:".
 report = subprocess.run(["zipinfo", "-v", archive], capture_output=True, text=True, check=True).stdout
 entries = re.split(r"^Central directory entry #\d+:", report, flags=re.M)[1:]
-if len(entries) != 3:
+listed = [path for _, path in members("zip")]
+if len(entries) != len(listed):
     failures.append(f"zipinfo -v shows {len(entries)} members")
 for entry in entries:
     name = next(l.strip() for l in entry.splitlines() if l.strip().strip("-"))
@@ -35,9 +37,9 @@ for entry in entries:
         failures.append(f"{name}: needs unzip version {needed.group(1) if needed else '?'} (want 1.0)")
 
 with zipfile.ZipFile(archive) as z:
-    names = sorted(z.namelist())
-    if names != ["LICENSE.TXT", "QUIMBEL.COM", "README.TXT"]:
-        failures.append(f"archive holds {names}")
+    names = z.namelist()
+    if names != listed:
+        failures.append(f"archive holds {names} (want {listed}, in that order)")
     else:
         with open(com, "rb") as f:
             if z.read("QUIMBEL.COM") != f.read():

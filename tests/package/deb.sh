@@ -18,15 +18,17 @@ fail=0
 rm -rf "$work"
 mkdir -p "$work"
 
-dpkg-deb -c "$deb" | awk '{print $6}' | sort >"$work/contents"
-for path in ./usr/sbin/quimbel ./usr/bin/quimbel-emulated ./usr/share/man/man8/quimbel.8.gz \
-	./usr/share/man/man1/quimbel-emulated.1.gz ./usr/share/doc/quimbel/copyright \
-	./usr/share/doc/quimbel/changelog.gz; do
-	if ! grep -qx "$path" "$work/contents"; then
-		echo "package lacks $path"
+# Each file dist/downloads.list gives this package, with its mode.
+dpkg-deb -c "$deb" | awk '{print $1, $6}' >"$work/contents"
+awk -v arch="deb-$architecture" '$1 == "deb" || $1 == arch { print $2, $3 }' \
+	"$(dirname "$0")/../../dist/downloads.list" >"$work/listed"
+while read -r mode path; do
+	if ! grep -qxF -e "$mode $path" "$work/contents"; then
+		echo "package lacks $path as $mode: $(grep -F " $path" "$work/contents" || echo none)"
 		fail=1
 	fi
-done
+done <"$work/listed"
+[ -s "$work/listed" ] || { echo "dist/downloads.list gives the package no file"; fail=1; }
 
 field() {
 	dpkg-deb -f "$deb" "$1"
