@@ -100,12 +100,15 @@ fi
 
 # lintian's own tags go to standard output, and its words for root to
 # standard error. Overridden tags show as O:, each after its reason (N:).
-lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none \
+# Its own TMPDIR, removed afterwards: each run leaves an mldbm-elf-* there.
+mkdir "$work/tmp"
+TMPDIR=$work/tmp lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none \
 	"$deb" >"$work/lintian.log" 2>"$work/lintian.err" || {
 	echo "lintian failed:"
 	cat "$work/lintian.log" "$work/lintian.err"
 	fail=1
 }
+rm -rf "$work/tmp"
 if grep -qv '^[ON]: ' "$work/lintian.log" ||
 	! awk '/^N: / { noted = 1 } /^O: / { if (!noted) bare = 1; noted = 0 } END { exit bare }' \
 		"$work/lintian.log"; then
