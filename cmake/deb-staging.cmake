@@ -2,7 +2,9 @@
 # the programs' .comment section, and adds
 # /usr/share/doc/quimbel/{copyright,changelog.gz}, as Debian policy asks,
 # and lintian's overrides. A package said to depend on nothing is refused
-# here if a program in it needs a shared library after all.
+# here if a program in it needs a shared library after all, and so is a
+# staging tree that lacks a program or page, or whose path cpack would read
+# as a pattern.
 set(root "${CPACK_TEMPORARY_DIRECTORY}/usr")
 # The staged files by name: file(GLOB) would read the staging path as a
 # pattern, as cpack does.
