@@ -198,4 +198,20 @@ doctor
 MTOOLSRC=/dev/null mcopy -o -i "$work/doctored/quimbel-$version.img" "$work/doctored/quimbel_${version}_amd64.deb" \
 	::/LINUX/QUIMBEL.DEB
 refused "a diskette with the amd64 package" "quimbel-$version.img's LINUX\\QUIMBEL.DEB is not $i386_deb"
+
+# The release itself, where a package lacks a file the list gives it: the
+# check's line alone, status 1, and the SHA256SUMS of an earlier release
+# gone with nothing in its place.
+printf 'deb -rwxr-xr-x ./usr/sbin/quimbel-gone\n' >>"$first/dist/downloads.list"
+mkdir -p "$work/out-short"
+cp "$a/SHA256SUMS" "$work/out-short"
+status=0
+"$first/scripts/release" "$work/out-short" >"$work/release-short.log" 2>&1 || status=$?
+want="scripts/check-release: quimbel_${version}_i386.deb lacks ./usr/sbin/quimbel-gone"
+if [ "$status" != 1 ] || [ "$(cat "$work/release-short.log")" != "$want" ] || [ -e "$work/out-short/SHA256SUMS" ]; then
+	echo "a release whose package lacks a file gave status $status (want 1, '$want' alone and no SHA256SUMS):"
+	cat "$work/release-short.log"
+	ls "$work/out-short"
+	fail=1
+fi
 exit $fail
