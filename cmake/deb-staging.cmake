@@ -2,17 +2,36 @@
 # the programs' .comment section, and adds
 # /usr/share/doc/quimbel/{copyright,changelog.gz}, as Debian policy asks,
 # and lintian's overrides. A package said to depend on nothing is refused
-# here if a program in it needs a shared library after all.
+# here if a program in it needs a shared library after all, and so is a
+# staging tree that lacks a program or page, or whose path cpack would read
+# as a pattern.
 set(root "${CPACK_TEMPORARY_DIRECTORY}/usr")
+# The staged files by name: file(GLOB) would read the staging path as a
+# pattern, as cpack does.
+set(programs "${root}/sbin/quimbel" "${root}/bin/quimbel-emulated")
+set(man_pages "${root}/share/man/man8/quimbel.8" "${root}/share/man/man1/quimbel-emulated.1")
+foreach(file ${programs} ${man_pages})
+  if(NOT EXISTS "${file}")
+    file(RELATIVE_PATH name "${CPACK_TEMPORARY_DIRECTORY}" "${file}")
+    message(FATAL_ERROR "quimbel: the package's staging tree lacks ${name}")
+  endif()
+endforeach()
+# cpack gathers the staged files with a pattern made of the staging path and
+# "/*" (cmsys::Glob, as file(GLOB) here): where that path holds [, ? or *,
+# it finds none of them and makes an empty package with status 0.
+file(GLOB_RECURSE found "${CPACK_TEMPORARY_DIRECTORY}/*")
+list(FIND found "${root}/sbin/quimbel" seen)
+if(seen EQUAL -1)
+  message(FATAL_ERROR "quimbel: cpack reads the staging path ${CPACK_TEMPORARY_DIRECTORY} as a pattern "
+    "and would make an empty package: give cpack -B a directory whose path holds no [, ? or *")
+endif()
 
-file(GLOB_RECURSE man_pages "${root}/share/man/*.[1-9]")
 foreach(page ${man_pages})
   execute_process(COMMAND gzip -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
 # The programs are stripped already; the compiler's version note goes too,
 # as Debian's own packages drop it.
-file(GLOB programs "${root}/bin/*" "${root}/sbin/*")
 foreach(program ${programs})
   execute_process(COMMAND "${CPACK_QUIMBEL_STRIP}" --remove-section=.comment "${program}"
     COMMAND_ERROR_IS_FATAL ANY)

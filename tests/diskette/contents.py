@@ -21,6 +21,7 @@ import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 import changelog  # noqa: E402
+from downloads import members  # noqa: E402
 
 (image, make_image, com, readme, changes, licence, program, strip, man_page, diskette_deb,
  release_deb) = sys.argv[1:12]
@@ -65,9 +66,9 @@ with tempfile.TemporaryDirectory() as work:
 
     # Every entry, with the directory itself, in the order it was written.
     listed = mtools("mdir", "-b", "-/", "-i", image, "::").decode().split()
-    if listed != ["::/QUIMBEL.COM", "::/README.TXT", "::/CHANGES.TXT", "::/LICENSE.TXT", "::/LINUX/",
-                  "::/LINUX/QUIMBEL", "::/LINUX/QUIMBEL.8", "::/LINUX/QUIMBEL.DEB"]:
-        failures.append("the diskette holds %s" % listed)
+    expected = ["::/" + path for _, path in members("diskette")]
+    if listed != expected:
+        failures.append("the diskette holds %s (want %s)" % (listed, expected))
     for name, contents in want.items():
         out = os.path.join(work, "out")
         mtools("mcopy", "-n", "-i", image, name, out)
@@ -87,8 +88,9 @@ with tempfile.TemporaryDirectory() as work:
     # Dates: the volume label, the files and LINUX with its . and .. entries.
     full = mtools("mdir", "-a", "-/", "-i", image, "::").decode()
     entries = [line for line in full.splitlines() if re.search(r"\d{4}-\d\d-\d\d", line)]
-    if len(entries) != 10:
-        failures.append("mdir lists %d dated entries, want 10:\n%s" % (len(entries), full))
+    # Each entry of the list, and LINUX's own . and ..
+    if len(entries) != len(expected) + 2:
+        failures.append("mdir lists %d dated entries, want %d:\n%s" % (len(entries), len(expected) + 2, full))
     for line in entries:
         if RELEASE_DAY not in line:
             failures.append("entry not dated %s: %s" % (RELEASE_DAY, line.strip()))

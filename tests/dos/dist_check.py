@@ -14,6 +14,7 @@ import zipfile
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from headings import underline_faults  # noqa: E402
 import changelog  # noqa: E402
+from downloads import members  # noqa: E402
 
 archive, com = sys.argv[1], sys.argv[2]
 licence = pathlib.Path(__file__).resolve().parents[2] / "LICENSE"
@@ -23,7 +24,8 @@ failures = []
 # "Central directory entry #N:".
 report = subprocess.run(["zipinfo", "-v", archive], capture_output=True, text=True, check=True).stdout
 entries = re.split(r"^Central directory entry #\d+:", report, flags=re.M)[1:]
-if len(entries) != 4:
+listed = [path for _, path in members("zip")]
+if len(entries) != len(listed):
     failures.append(f"zipinfo -v shows {len(entries)} members")
 for entry in entries:
     name = next(l.strip() for l in entry.splitlines() if l.strip().strip("-"))
@@ -38,9 +40,9 @@ for entry in entries:
         failures.append(f"{name}: needs unzip version {needed.group(1) if needed else '?'} (want 1.0)")
 
 with zipfile.ZipFile(archive) as z:
-    names = sorted(z.namelist())
-    if names != ["CHANGES.TXT", "LICENSE.TXT", "QUIMBEL.COM", "README.TXT"]:
-        failures.append(f"archive holds {names}")
+    names = z.namelist()
+    if names != listed:
+        failures.append(f"archive holds {names} (want {listed}, in that order)")
     else:
         with open(com, "rb") as f:
             if z.read("QUIMBEL.COM") != f.read():

@@ -20,15 +20,17 @@ fail=0
 rm -rf "$work"
 mkdir -p "$work"
 
-dpkg-deb -c "$deb" | awk '{print $6}' | sort >"$work/contents"
-for path in ./usr/sbin/quimbel ./usr/bin/quimbel-emulated ./usr/share/man/man8/quimbel.8.gz \
-	./usr/share/man/man1/quimbel-emulated.1.gz ./usr/share/doc/quimbel/copyright \
-	./usr/share/doc/quimbel/changelog.gz; do
-	if ! grep -qx "$path" "$work/contents"; then
-		echo "package lacks $path"
+# Each file dist/downloads.list gives this package, with its mode.
+dpkg-deb -c "$deb" | awk '{print $1, $6}' >"$work/contents"
+awk -v arch="deb-$architecture" '$1 == "deb" || $1 == arch { print $2, $3 }' \
+	"$(dirname "$0")/../../dist/downloads.list" >"$work/listed"
+while read -r mode path; do
+	if ! grep -qxF -e "$mode $path" "$work/contents"; then
+		echo "package lacks $path as $mode: $(grep -F " $path" "$work/contents" || echo none)"
 		fail=1
 	fi
-done
+done <"$work/listed"
+[ -s "$work/listed" ] || { echo "dist/downloads.list gives the package no file"; fail=1; }
 
 field() {
 	dpkg-deb -f "$deb" "$1"
@@ -128,12 +130,15 @@ fi
 
 # lintian's own tags go to standard output, and its words for root to
 # standard error. Overridden tags show as O:, each after its reason (N:).
-lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none \
+# Its own TMPDIR, removed afterwards: each run leaves an mldbm-elf-* there.
+mkdir "$work/tmp"
+TMPDIR=$work/tmp lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none \
 	"$deb" >"$work/lintian.log" 2>"$work/lintian.err" || {
 	echo "lintian failed:"
 	cat "$work/lintian.log" "$work/lintian.err"
 	fail=1
 }
+rm -rf "$work/tmp"
 if grep -qv '^[ON]: ' "$work/lintian.log" ||
 	! awk '/^N: / { noted = 1 } /^O: / { if (!noted) bare = 1; noted = 0 } END { exit bare }' \
 		"$work/lintian.log"; then

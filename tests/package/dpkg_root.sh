@@ -52,8 +52,14 @@ if [ "$status" != "ii " ]; then
 	echo "dpkg-query shows quimbel as '$status' (want 'ii ': installed)"
 	fail=1
 fi
-for path in /usr/sbin/quimbel /usr/bin/quimbel-emulated /usr/share/man/man8/quimbel.8.gz \
-	/usr/share/man/man1/quimbel-emulated.1.gz; do
+# Every file dist/downloads.list gives the package, executable where its
+# mode says so.
+architecture=$(dpkg-deb -f "$deb" Architecture)
+awk -v arch="deb-$architecture" '$1 == "deb" || $1 == arch { print $2, $3 }' \
+	"$(dirname "$0")/../../dist/downloads.list" >"$root/listed"
+[ -s "$root/listed" ] || { echo "dist/downloads.list gives the package no file"; fail=1; }
+while read -r mode path; do
+	path=${path#.}
 	if [ ! -f "$root$path" ]; then
 		echo "no $path in the root"
 		fail=1
@@ -62,12 +68,14 @@ for path in /usr/sbin/quimbel /usr/bin/quimbel-emulated /usr/share/man/man8/quim
 		echo "dpkg does not know $path as quimbel's"
 		fail=1
 	fi
-done
-for program in /usr/sbin/quimbel /usr/bin/quimbel-emulated; do
-	if [ ! -x "$root$program" ]; then
-		echo "$program is not executable"
-		fail=1
-	fi
-done
+	case $mode in
+	-rwx*)
+		if [ ! -x "$root$path" ]; then
+			echo "$path is not executable"
+			fail=1
+		fi
+		;;
+	esac
+done <"$root/listed"
 "$(dirname "$0")/man_pages.sh" "$root/usr/share/man" .gz || fail=1
 exit $fail

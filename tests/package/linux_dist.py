@@ -12,6 +12,7 @@ import tempfile
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from headings import underline_faults  # noqa: E402
 import changelog  # noqa: E402
+from downloads import members as listed_members, octal  # noqa: E402
 
 archive, program, strip, man_page, version, library_check = sys.argv[1:7]
 top = f"quimbel-{version}-linux-i386"
@@ -36,11 +37,12 @@ with tempfile.TemporaryDirectory() as work:
     with tarfile.open(archive, "r:gz") as tar:
         members = tar.getmembers()
         names = [m.name for m in members]
-        want = [top, f"{top}/CHANGES", f"{top}/LICENSE", f"{top}/README", f"{top}/quimbel", f"{top}/quimbel.8"]
+        listed = listed_members("tar")
+        want = [top] + [f"{top}/{path}" for _, path in listed]
         if names != want:
             failures.append(f"archive holds {names} (want {want}, in that order)")
-        modes = {top: 0o755, f"{top}/quimbel": 0o755, f"{top}/README": 0o644, f"{top}/quimbel.8": 0o644,
-                 f"{top}/CHANGES": 0o644, f"{top}/LICENSE": 0o644}
+        modes = {top: 0o755}
+        modes.update((f"{top}/{path}", octal(mode)) for mode, path in listed)
         for m in members:
             if (m.uid, m.gid, m.uname, m.gname) != (0, 0, "root", "root"):
                 failures.append(f"{m.name} is owned by {m.uname}:{m.gname} ({m.uid}:{m.gid})")

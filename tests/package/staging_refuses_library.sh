@@ -13,7 +13,9 @@ program=$5
 with_libc=$6
 dir=$7
 rm -rf "$dir"
-mkdir -p "$dir/usr/sbin" "$dir/usr/bin"
+mkdir -p "$dir/usr/sbin" "$dir/usr/bin" "$dir/usr/share/man/man8" "$dir/usr/share/man/man1"
+: >"$dir/usr/share/man/man8/quimbel.8"
+: >"$dir/usr/share/man/man1/quimbel-emulated.1"
 cp "$program" "$dir/usr/sbin/quimbel"
 cp "$with_libc" "$dir/usr/bin/quimbel-emulated"
 if "$cmake" -DCPACK_TEMPORARY_DIRECTORY="$dir" -DCPACK_QUIMBEL_LIBRARY_FREE=ON \

@@ -7,6 +7,8 @@
 # For i386, adds that architecture to apt first if it is missing (as root,
 # or through sudo). A kernel already in DIR is used as it is.
 set -eu
+# cd prints where it went when CDPATH is set, and may go elsewhere.
+unset CDPATH
 arch=$1
 dir=$2
 case $arch in

@@ -1,16 +1,22 @@
 #!/bin/sh
 # Two copies of the tracked sources as they stand in the working tree, at
 # different paths, each released by scripts/release: the first from a path
-# with a blank and a letter beyond ASCII in it; the second by another user
-# with another umask, later, with a home whose ~/.mtoolsrc mtools refuses,
-# and with the variables that changed the downloads or broke the build
-# when the release still passed them on. Every download the same bytes;
+# with a blank, a letter beyond ASCII and a [1] in it, which cpack and
+# file(GLOB) read as a pattern; the second by another user with another
+# umask, later, with a home whose ~/.mtoolsrc mtools refuses, CDPATH=.,
+# the release's own marker for its second pass, and the variables that
+# changed the downloads or broke the build when the release still passed
+# them on. Each leaves nothing in its TMPDIR. Every download the same bytes;
 # nothing that reads as an error or warning in what either release printed
 # or logged; SHA256SUMS that sha256sum -c accepts; the zip's members stored
 # with no extra fields, as zipinfo reads them; and the licence and the list
-# of changes in each.
+# of changes in each. A job count make or CMake cannot take is refused at
+# once. And scripts/check-release refuses, with one line and no
+# SHA256SUMS, a package that lacks a file, one that depends on something,
+# and a diskette whose package is another.
 #   release.sh SOURCE WORK
 set -eu
+unset CDPATH
 source=$1
 work=$2
 rm -rf "$work"
@@ -24,17 +30,18 @@ copy() {
 	(cd "$source" && git ls-files | while IFS= read -r f; do [ -e "$f" ] && printf '%s\n' "$f"; done |
 		tar --no-recursion -T - -cf -) | tar -C "$1" -xf -
 }
-first="$work/with a blank/quimbel-ü"
+first="$work/with a blank [1]/quimbel-ü"
 second=$work/elsewhere/the-other-copy/quimbel-$version
 copy "$first"
 copy "$second"
 
-"$first/scripts/release" "$work/out-a" >"$work/release-a.log" 2>&1 || {
+mkdir "$work/tmp-a" "$work/tmp-b"
+TMPDIR="$work/tmp-a" "$first/scripts/release" "$work/out-a" >"$work/release-a.log" 2>&1 || {
 	cat "$work/release-a.log"
 	exit 1
 }
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1; then
-	chown -R 65534:65534 "$work/elsewhere"
+	chown -R 65534:65534 "$work/elsewhere" "$work/tmp-b"
 	as_other="setpriv --reuid=65534 --regid=65534 --clear-groups --"
 else
 	as_other=
@@ -47,17 +54,24 @@ printf 'this is no mtools setting\n' >"$work/elsewhere/.mtoolsrc"
 # replace the flags CMake wrote, and CC, CXX and the toolchain file ask for
 # another compiler: each is a fault wherever it reaches a build.
 # shellcheck disable=SC2086 # as_other is a command or nothing
-(umask 027 && cd "$work" && env LDFLAGS=-Wl,--hash-style=sysv ZIPOPT=-l GZIP=--rsyncable TAR_OPTIONS=--numeric-owner \
+(umask 027 && cd "$second" && env LDFLAGS=-Wl,--hash-style=sysv ZIPOPT=-l GZIP=--rsyncable TAR_OPTIONS=--numeric-owner \
 	CFLAGS=-O0 CXXFLAGS=-O0 MAKEFLAGS=-e CXX_FLAGS=-O0 CC=clang CXX=clang++ \
 	CMAKE_TOOLCHAIN_FILE="$work/no-such-toolchain.cmake" CMAKE_BUILD_TYPE=Debug SOURCE_DATE_EPOCH=1 \
 	DEB_HOST_ARCH=armhf LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
-	TZ=Pacific/Kiritimati HOME="$work/elsewhere" CMAKE_BUILD_PARALLEL_LEVEL=3 $as_other \
-	"$second/scripts/release" "$work/elsewhere/out-b") >"$work/release-b.log" 2>&1 || {
+	TZ=Pacific/Kiritimati HOME="$work/elsewhere" CMAKE_BUILD_PARALLEL_LEVEL=3 CDPATH=. QUIMBEL_RELEASE_AGAIN=1 \
+	TMPDIR="$work/tmp-b" $as_other scripts/release "$work/elsewhere/out-b") >"$work/release-b.log" 2>&1 || {
 	cat "$work/release-b.log"
 	exit 1
 }
 a=$work/out-a
 b=$work/elsewhere/out-b
+for tmp in "$work/tmp-a" "$work/tmp-b"; do
+	if [ -n "$(ls -A "$tmp")" ]; then
+		echo "the release left in its TMPDIR $tmp:"
+		ls -A "$tmp"
+		fail=1
+	fi
+done
 
 # A release that worked says nothing that reads as a failure, on the
 # terminal or in the logs of its builds.
@@ -143,5 +157,70 @@ if [ -f "$diskette" ]; then
 	cmp "$work/CHANGES.TXT" "$work/diskette-changes" || { echo "the diskette's CHANGES.TXT is not CHANGES"; fail=1; }
 else
 	echo "no diskette in this release: its licence is not checked"
+fi
+# A job count beyond what make and CMake take: one line and status 2, at
+# once, where 65535 hung make and 2^32 gave CMake's usage text.
+for jobs in 65535 4294967296 1025 0; do
+	status=0
+	CMAKE_BUILD_PARALLEL_LEVEL=$jobs timeout 20 "$first/scripts/release" "$work/out-jobs" >"$work/jobs.log" 2>&1 ||
+		status=$?
+	if [ "$status" != 2 ] || [ "$(wc -l <"$work/jobs.log")" != 1 ] || ! grep -q "'$jobs'" "$work/jobs.log"; then
+		echo "CMAKE_BUILD_PARALLEL_LEVEL=$jobs gave status $status (want 2 and one line naming it):"
+		head -n 5 "$work/jobs.log"
+		fail=1
+	fi
+done
+
+# scripts/check-release on doctored copies of the release, each with the
+# release's SHA256SUMS beside it: one line naming the file, status 1, and
+# no SHA256SUMS left.
+i386_deb=quimbel_${version}_i386.deb
+doctor() {
+	rm -rf "$work/doctored"
+	cp -R "$a" "$work/doctored"
+	rm -rf "$work/unpacked"
+	dpkg-deb -R "$work/doctored/$i386_deb" "$work/unpacked"
+}
+repack() {
+	dpkg-deb --root-owner-group -Zgzip -b "$work/unpacked" "$work/doctored/$i386_deb" >/dev/null
+}
+refused() {
+	status=0
+	"$first/scripts/check-release" "$work/doctored" "$version" >"$work/check.log" 2>&1 || status=$?
+	if [ "$status" != 1 ] || [ "$(wc -l <"$work/check.log")" != 1 ] || ! grep -qF "$2" "$work/check.log" ||
+		[ -e "$work/doctored/SHA256SUMS" ]; then
+		echo "check-release on $1 gave status $status (want 1, one line with '$2' and no SHA256SUMS):"
+		cat "$work/check.log"
+		ls "$work/doctored"
+		fail=1
+	fi
+}
+doctor
+rm "$work/unpacked/usr/sbin/quimbel"
+repack
+refused "a package without /usr/sbin/quimbel" "$i386_deb lacks ./usr/sbin/quimbel"
+doctor
+sed -i 's/^Architecture: i386$/&\nDepends: libc6/' "$work/unpacked/DEBIAN/control"
+repack
+refused "an i386 package that depends on libc6" "$i386_deb depends on something: Depends: libc6"
+doctor
+MTOOLSRC=/dev/null mcopy -o -i "$work/doctored/quimbel-$version.img" "$work/doctored/quimbel_${version}_amd64.deb" \
+	::/LINUX/QUIMBEL.DEB
+refused "a diskette with the amd64 package" "quimbel-$version.img's LINUX\\QUIMBEL.DEB is not $i386_deb"
+
+# The release itself, where a package lacks a file the list gives it: the
+# check's line alone, status 1, and the SHA256SUMS of an earlier release
+# gone with nothing in its place.
+printf 'deb -rwxr-xr-x ./usr/sbin/quimbel-gone\n' >>"$first/dist/downloads.list"
+mkdir -p "$work/out-short"
+cp "$a/SHA256SUMS" "$work/out-short"
+status=0
+"$first/scripts/release" "$work/out-short" >"$work/release-short.log" 2>&1 || status=$?
+want="scripts/check-release: quimbel_${version}_i386.deb lacks ./usr/sbin/quimbel-gone"
+if [ "$status" != 1 ] || [ "$(cat "$work/release-short.log")" != "$want" ] || [ -e "$work/out-short/SHA256SUMS" ]; then
+	echo "a release whose package lacks a file gave status $status (want 1, '$want' alone and no SHA256SUMS):"
+	cat "$work/release-short.log"
+	ls "$work/out-short"
+	fail=1
 fi
 exit $fail
