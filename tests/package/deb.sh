@@ -1,6 +1,6 @@
 #!/bin/sh
 # deb.sh DEB ARCHITECTURE VERSION NEEDS: the Debian package's contents,
-# control fields and what its programs need, and lintian's verdict.
+# control fields and what its programs need, its conffiles, and lintian's verdict.
 #   NEEDS none: both programs need no library at all, and the package
 #               depends on nothing (the i386 package, for the PS/2's own
 #               Debian, dpkg 1.4 on)
@@ -21,12 +21,19 @@ mkdir -p "$work"
 dpkg-deb -c "$deb" | awk '{print $6}' | sort >"$work/contents"
 for path in ./usr/sbin/quimbel ./usr/bin/quimbel-emulated ./usr/share/man/man8/quimbel.8.gz \
 	./usr/share/man/man1/quimbel-emulated.1.gz ./usr/share/doc/quimbel/copyright \
-	./usr/share/doc/quimbel/changelog.gz; do
+	./usr/share/doc/quimbel/changelog.gz ./etc/default/quimbel ./etc/init.d/quimbel; do
 	if ! grep -qx "$path" "$work/contents"; then
 		echo "package lacks $path"
 		fail=1
 	fi
 done
+
+# The boot script and its settings are conffiles.
+if [ "$(dpkg-deb -I "$deb" conffiles 2>&1)" != "$(printf '/etc/default/quimbel\n/etc/init.d/quimbel')" ]; then
+	echo "conffiles is not /etc/default/quimbel and /etc/init.d/quimbel:"
+	dpkg-deb -I "$deb" conffiles
+	fail=1
+fi
 
 field() {
 	dpkg-deb -f "$deb" "$1"
