@@ -60,6 +60,10 @@ boot_script() {
 # matching filter wins, and the command line comes after the files.
 set -- --root="$root" --force-architecture --log="$root/dpkg.log" --path-include='*'
 dpkg="dpkg --no-debsig $*"
+# The maintainer scripts, chrooted, look along the caller's PATH too: the
+# root's own directories come after it.
+PATH=$PATH:/usr/sbin:/usr/bin:/sbin:/bin
+export PATH
 
 if [ "$depends" = none ]; then
 	if ! $dpkg -i "$deb" >"$root/install.log" 2>&1; then
