@@ -20,7 +20,10 @@ Channel bus, as on an ordinary PC and under every x86-64 kernel, it
 refuses and touches no port.
 .
 /usr/bin/quimbel-emulated is the same program against a software model of
-the system board, to try it on any machine.")
+the system board, to try it on any machine.
+.
+At every boot, before the kernel modules of /etc/modules are loaded,
+/etc/init.d/quimbel sets the port that /etc/default/quimbel holds, if any.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUIMBEL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
