@@ -1,10 +1,10 @@
 # Run by cpack once the files are staged: compresses the man pages, drops
 # the programs' .comment section, and adds
 # /usr/share/doc/quimbel/{copyright,changelog.gz}, as Debian policy asks,
-# and lintian's overrides. A package said to depend on nothing is refused
-# here if a program in it needs a shared library after all, and so is a
-# staging tree that lacks a program or page, or whose path cpack would read
-# as a pattern.
+# lintian's overrides, and the boot script and its settings under /etc. A
+# package said to depend on nothing is refused here if a program in it
+# needs a shared library after all, and so is a staging tree that lacks a
+# program or page, or whose path cpack would read as a pattern.
 set(root "${CPACK_TEMPORARY_DIRECTORY}/usr")
 # The staged files by name: file(GLOB) would read the staging path as a
 # pattern, as cpack does.
@@ -57,10 +57,24 @@ file(MAKE_DIRECTORY "${doc}")
 file(COPY_FILE "${CPACK_QUIMBEL_PACKAGING_DIR}/copyright" "${doc}/copyright")
 configure_file("${CPACK_QUIMBEL_PACKAGING_DIR}/changelog.in" "${doc}/changelog" @ONLY)
 execute_process(COMMAND gzip -9nf "${doc}/changelog" COMMAND_ERROR_IS_FATAL ANY)
-if(CPACK_QUIMBEL_LINTIAN_OVERRIDES)
-  file(MAKE_DIRECTORY "${root}/share/lintian/overrides")
-  file(COPY_FILE "${CPACK_QUIMBEL_LINTIAN_OVERRIDES}" "${root}/share/lintian/overrides/${CPACK_PACKAGE_NAME}")
-endif()
+# One overrides file of every part that applies to this package.
+set(overrides "")
+foreach(part ${CPACK_QUIMBEL_LINTIAN_OVERRIDES})
+  file(READ "${part}" text)
+  string(APPEND overrides "${text}")
+endforeach()
+file(MAKE_DIRECTORY "${root}/share/lintian/overrides")
+file(WRITE "${root}/share/lintian/overrides/${CPACK_PACKAGE_NAME}" "${overrides}")
+
+# The boot script and its settings, both conffiles (cmake/package.cmake):
+# they belong in /etc, outside the prefix, so they are staged here.
+set(etc "${CPACK_TEMPORARY_DIRECTORY}/etc")
+file(MAKE_DIRECTORY "${etc}/default" "${etc}/init.d")
+file(COPY_FILE "${CPACK_QUIMBEL_PACKAGING_DIR}/default" "${etc}/default/${CPACK_PACKAGE_NAME}")
+file(COPY_FILE "${CPACK_QUIMBEL_PACKAGING_DIR}/init.d" "${etc}/init.d/${CPACK_PACKAGE_NAME}")
+file(CHMOD "${etc}" "${etc}/default" "${etc}/init.d" "${etc}/init.d/${CPACK_PACKAGE_NAME}"
+  PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(CHMOD "${etc}/default/${CPACK_PACKAGE_NAME}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 # Whatever the umask of the build, the modes Debian expects.
 file(CHMOD_RECURSE "${root}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

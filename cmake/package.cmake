@@ -20,7 +20,10 @@ Channel bus, as on an ordinary PC and under every x86-64 kernel, it
 refuses and touches no port.
 .
 /usr/bin/quimbel-emulated is the same program against a software model of
-the system board, to try it on any machine.")
+the system board, to try it on any machine.
+.
+At every boot, before the kernel modules of /etc/modules are loaded,
+/etc/init.d/quimbel sets the port that /etc/default/quimbel holds, if any.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUIMBEL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -29,6 +32,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # gzip members, which every dpkg reads, the oldest ones too.
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The boot script's registration, and its conffiles (cmake/deb-staging.cmake
+# stages them under /etc).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+  "${PROJECT_SOURCE_DIR}/packaging/postinst;${PROJECT_SOURCE_DIR}/packaging/postrm;${PROJECT_SOURCE_DIR}/packaging/conffiles")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_QUIMBEL_STRIP ${CMAKE_STRIP})
@@ -47,9 +54,11 @@ if(QUIMBEL_I386)
   set(CPACK_QUIMBEL_LIBRARY_FREE ON)
   set(CPACK_QUIMBEL_READELF ${CMAKE_READELF})
 endif()
+# lintian is told why the boot script is as it is, and in the static build
+# why the programs are static.
+set(CPACK_QUIMBEL_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides.boot)
 if(QUIMBEL_HARDWARE_STATIC)
-  # lintian is told why the programs are static.
-  set(CPACK_QUIMBEL_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
+  list(APPEND CPACK_QUIMBEL_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
 endif()
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${QUIMBEL_DEB_ARCHITECTURE})
 set(CPACK_GENERATOR DEB)

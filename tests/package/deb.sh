@@ -1,8 +1,8 @@
 #!/bin/sh
 # deb.sh DEB ARCHITECTURE VERSION NEEDS: the Debian package's contents,
-# control fields and what its programs need, its changelog (every entry of
-# packaging/changelog.in, as dpkg-parsechangelog reads it) and every time
-# in it (the top entry's), and lintian's verdict.
+# control fields and what its programs need, its conffiles, its changelog
+# (every entry of packaging/changelog.in, as dpkg-parsechangelog reads it)
+# and every time in it (the top entry's), and lintian's verdict.
 #   NEEDS none: both programs need no library at all, and the package
 #               depends on nothing (the i386 package, for the PS/2's own
 #               Debian, dpkg 1.4 on)
@@ -31,6 +31,13 @@ while read -r mode path; do
 	fi
 done <"$work/listed"
 [ -s "$work/listed" ] || { echo "dist/downloads.list gives the package no file"; fail=1; }
+
+# The boot script and its settings are conffiles.
+if [ "$(dpkg-deb -I "$deb" conffiles 2>&1)" != "$(printf '/etc/default/quimbel\n/etc/init.d/quimbel')" ]; then
+	echo "conffiles is not /etc/default/quimbel and /etc/init.d/quimbel:"
+	dpkg-deb -I "$deb" conffiles
+	fail=1
+fi
 
 field() {
 	dpkg-deb -f "$deb" "$1"

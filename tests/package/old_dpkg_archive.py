@@ -10,11 +10,16 @@
   K), so every name fits the 100-byte field;
 - every directory named with its trailing slash (the old reader cuts the
   last character), and listed after its parent;
-- no symlink before its target (a dpkg before 1.4.0.25 chowns through it).
+- no symlink before its target (a dpkg before 1.4.0.25 chowns through it);
+- control.tar.gz: plain files at its top (./control and the like, which
+  dpkg unpacks into one directory and reads by name), control among them;
+  each maintainer script executable and run by /bin/sh; conffiles, one
+  absolute path a line, each a plain file of data.tar.gz.
 
 Usage: old_dpkg_archive.py DEB
 """
 import gzip
+import io
 import posixpath
 import sys
 import tarfile
@@ -77,15 +82,16 @@ def tar_headers(name, data, failures):
 
 
 def check_tar(member, data, failures):
-    """The points of the docstring, for one tar member."""
+    """The points of the docstring, for one tar member: what it holds (each
+    name, a directory with its slash, and its kind) and its bytes, or None."""
     if data[:3] != b"\x1f\x8b\x08":
         failures.append("%s is not gzip (deflate) data" % member)
-        return
+        return None
     try:
         tar = gzip.decompress(data)
     except (OSError, EOFError) as error:
         failures.append("%s does not decompress: %s" % (member, error))
-        return
+        return None
     seen = {}  # name (directories with their slash) -> kind
     for info, kind, name_field, link_field, magic, prefix in tar_headers(member, tar, failures):
         name = name_field.split(b"\0")[0].decode("utf-8", "replace")
@@ -123,6 +129,42 @@ def check_tar(member, data, failures):
         seen[name] = TYPES[kind]
     if not seen:
         failures.append("%s holds nothing" % member)
+    return seen, tar
+
+
+CONTROL = {"control", "md5sums", "conffiles", "preinst", "postinst", "prerm", "postrm"}
+SCRIPTS = {"preinst", "postinst", "prerm", "postrm"}
+
+
+def check_control(tar, data_seen, failures):
+    """The control members as dpkg reads them once unpacked: by name, from
+    one directory."""
+    found = {}
+    with tarfile.open(fileobj=io.BytesIO(tar)) as archive:
+        for info in archive.getmembers():
+            name = info.name[2:] if info.name.startswith("./") else info.name
+            if not info.isfile() or "/" in name or name not in CONTROL:
+                failures.append("control.tar.gz: %s is not one of dpkg's plain files at its top (%s)"
+                                % (info.name, ", ".join(sorted(CONTROL))))
+                continue
+            found[name] = (info.mode, archive.extractfile(info).read())
+    if "control" not in found:
+        failures.append("control.tar.gz has no control file")
+    for name in SCRIPTS & set(found):
+        mode, text = found[name]
+        if mode & 0o777 != 0o755:
+            failures.append("control.tar.gz: %s has mode %o (want 755)" % (name, mode & 0o777))
+        if not text.startswith(b"#!/bin/sh\n"):
+            failures.append("control.tar.gz: %s does not begin with #!/bin/sh" % name)
+    if "conffiles" in found:
+        text = found["conffiles"][1]
+        if not text.endswith(b"\n"):
+            failures.append("conffiles does not end with a line end")
+        for line in text.decode("utf-8", "replace").splitlines():
+            if not line.startswith("/") or line != line.strip():
+                failures.append("conffiles: %r is not an absolute path alone" % line)
+            elif data_seen.get("." + line) != "file":
+                failures.append("conffiles: %s is not a plain file of data.tar.gz" % line)
 
 
 def main():
@@ -134,13 +176,16 @@ def main():
     want = [name.encode().ljust(16) for name in MEMBERS]
     if fields != want:
         failures.append("ar members %r (want %r: in that order, padded with blanks)" % (fields, want))
+    tars = {}
     for field, contents in members:
         name = field.decode("ascii", "replace").rstrip()
         if name == "debian-binary":
             if contents != b"2.0\n":
                 failures.append("debian-binary holds %r (want '2.0\\n')" % contents)
         elif name in MEMBERS:
-            check_tar(name, contents, failures)
+            tars[name] = check_tar(name, contents, failures)
+    if tars.get("control.tar.gz") and tars.get("data.tar.gz"):
+        check_control(tars["control.tar.gz"][1], tars["data.tar.gz"][0], failures)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -5,8 +5,9 @@
 //
 // A line of /cases is a mode (root, user, norawio), where standard output
 // goes (file, closed, full: /dev/full, gone: a pipe whose reader has gone),
-// the program (/quimbel, or /init itself, which then writes one line to
-// standard output as a program that leaves SIGPIPE alone) and then one
+// the program (/quimbel; /init itself, which then writes one line to
+// standard output as a program that leaves SIGPIPE alone; or another on the
+// initramfs, such as the boot script or busybox) and then one
 // "=HEX" word for each argument, the argument's bytes in hex ("=" alone is
 // "").
 //
@@ -16,6 +17,10 @@
 // No QEMU machine has a Micro Channel bus, and no kernel since 3.5 has the
 // support, so the programs' check can only be passed this way; the real proc
 // and sys are never mounted over them.
+//
+// A line "settings =HEX" is no run either: it writes those bytes to
+// /etc/default/quimbel, for the package's boot script, which a run then
+// starts as the boot does, through /bin/sh.
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/io.h>
@@ -171,6 +176,18 @@ void plant_evidence(const std::string &what)
 	say("quimbel-guest-evidence " + what);
 }
 
+void write_settings(const std::string &word)
+{
+	const std::string bytes = unhex(word.substr(1));
+	mkdir("/etc", 0755);
+	mkdir("/etc/default", 0755);
+	const int settings = open("/etc/default/quimbel", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	if (settings < 0 || write(settings, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+	    close(settings) != 0)
+		power_off("write /etc/default/quimbel");
+	say("quimbel-guest-settings " + hex(bytes));
+}
+
 void run(unsigned number, const std::string &line)
 {
 	std::vector<std::string> words;
@@ -263,6 +280,8 @@ int main()
 		const std::string line = text.substr(start, end - start);
 		if (line.compare(0, 9, "evidence ") == 0)
 			plant_evidence(line.substr(9));
+		else if (line.compare(0, 9, "settings ") == 0)
+			write_settings(line.substr(9));
 		else
 			run(number++, line);
 		start = end + 1;

@@ -15,8 +15,18 @@ its /init plants on the initramfs (with the real proc and sys never mounted
 over it) the empty /proc/mca of a 2.2 kernel on a PC, still refused
 untouched; then the evidence, each kind on its own and then both, and the
 board is set.
+
+Last, the boot as the package sets it up: with /proc/mca/pos planted, the
+package's own boot script (/etc/init.d/quimbel, through a static busybox as
+/bin/sh) is started with /etc/default/quimbel as shipped, which must touch
+nothing, and then with PORT=378, which must set the board; then the kernel's
+parallel port driver is loaded (parport, then parport_pc, from the kernel's
+own package, where it has them: the i386 one), and its probe of the
+parallel port addresses must come after the six accesses and in its run
+alone.
 """
 import argparse
+import glob
 import os
 import re
 import shutil
@@ -98,32 +108,71 @@ LOOKALIKE = [(who, stdout, args, "no bus") for who, stdout, args, _ in ONE_KIND]
 # (what /init plants first, the cases run then), in boot order.
 PHASES = [("none", NO_BUS), ("procdir", LOOKALIKE), ("proc", ONE_KIND), ("sys", ONE_KIND),
           ("both", WITH_BUS)]
-CASES = [case for _, cases in PHASES for case in cases]
+
+
+def boot_phase(shipped, modules):
+    """The boot's cases: ("settings", BYTES) writes /etc/default/quimbel;
+    ("boot", N) is the boot script started, setting N or nothing (None);
+    ("insmod", NAME) loads a module of the driver."""
+    start = ("root", "file", ["start"])
+    cases = [("settings", shipped), start + (("boot", None),),
+             ("settings", shipped.replace(b"\nPORT=\n", b"\nPORT=378\n")), start + (("boot", 378),)]
+    for path in modules:
+        cases.append(("root", "file", ["insmod", path], ("insmod", os.path.basename(path)[:-3])))
+    return cases
+
+
+def runs_of(phases):
+    return [case for _, cases in phases for case in cases if case[0] != "settings"]
+
+
+CASES = runs_of(PHASES)
 
 BOARD_PORTS = (0x94, 0x102)
 MARKER_PORT = 0xE9
+# What parport_pc probes: the three ISA addresses and their ECP registers.
+PARALLEL_PORTS = [base + offset for base in (0x378, 0x278, 0x3BC) for offset in (0, 1, 2, 0x400, 0x402)]
 
 TRACE_LINE = re.compile(r"memory_region_ops_(read|write) cpu \d+ mr 0x[0-9a-f]+ "
                         r"addr 0x([0-9a-f]+) value 0x([0-9a-f]+) size (\d+) name '([^']*)'")
 
 
-def case_line(who, stdout, args, outcome):
-    program = "/init" if outcome == "sigpipe" else "/quimbel"
+def case_line(who, stdout=None, args=None, outcome=None):
+    if who == "settings":
+        return "settings =" + stdout.hex()
+    program = {"sigpipe": "/init", "boot": "/etc/init.d/quimbel", "insmod": "/bin/busybox"}.get(
+        outcome[0] if isinstance(outcome, tuple) else outcome, "/quimbel")
     return " ".join([who, stdout, program] + ["=" + a.encode().hex() for a in args])
 
 
-def make_initrd(work, init, quimbel):
+def make_initrd(work, init, quimbel, package, boot_quimbel, busybox, modules):
+    """The initramfs: /init, /quimbel and /cases, and the package's boot
+    script and settings, its program (or, where that needs a library, the
+    static build) in /usr/sbin, busybox as /bin/sh and the driver's modules."""
     root = os.path.join(work, "root")
     os.makedirs(os.path.join(root, "dev"))
     shutil.copy(init, os.path.join(root, "init"))
     shutil.copy(quimbel, os.path.join(root, "quimbel"))
+    for path in ("etc/init.d/quimbel", "etc/default/quimbel"):
+        os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+        shutil.copy2(os.path.join(package, path), os.path.join(root, path))
+    os.makedirs(os.path.join(root, "usr/sbin"))
+    shutil.copy(boot_quimbel, os.path.join(root, "usr/sbin/quimbel"))
+    os.makedirs(os.path.join(root, "bin"))
+    shutil.copy(busybox, os.path.join(root, "bin/busybox"))
+    os.symlink("busybox", os.path.join(root, "bin/sh"))
+    for module in modules:
+        os.makedirs(os.path.dirname(root + module), exist_ok=True)
+        shutil.copy(os.path.join(os.path.dirname(os.path.dirname(busybox)), module[1:]), root + module)
     with open(os.path.join(root, "cases"), "w") as f:
         for evidence, cases in PHASES:
             f.write("evidence %s\n" % evidence + "".join(case_line(*case) + "\n" for case in cases))
+    names = sorted(os.path.relpath(os.path.join(top, name), root)
+                   for top, dirs, files in os.walk(root) for name in dirs + files)
     initrd = os.path.join(work, "initrd")
     with open(initrd, "wb") as out:
         subprocess.run(["cpio", "-o", "-H", "newc", "-R", "0:0", "--quiet"], cwd=root,
-                       input=b"init\nquimbel\ncases\ndev\n", stdout=out, check=True)
+                       input="".join(name + "\n" for name in names).encode(), stdout=out, check=True)
     return initrd
 
 
@@ -171,7 +220,8 @@ def boot(work, board, kernel, initrd, qemu):
 
 def guest_report(console):
     """run number -> (status, stdout, stderr), the number of runs the guest says
-    it made, its kernel's machine and release, and the evidence it planted."""
+    it made, its kernel's machine and release, and the evidence and settings
+    it planted."""
     runs, end, kernel, planted = {}, None, None, []
     for line in console.decode(errors="replace").splitlines():
         line = line.strip("\r")
@@ -182,6 +232,8 @@ def guest_report(console):
             kernel = (words[1], words[2])
         if words[0] == "quimbel-guest-evidence" and len(words) == 2:
             planted.append(words[1])
+        if words[0] == "quimbel-guest-settings" and len(words) == 2:
+            planted.append(b"" if words[1] == "-" else bytes.fromhex(words[1]))
         if words[0] == "quimbel-guest-end":
             end = int(words[1])
         if words[0] == "quimbel-run" and len(words) == 8:
@@ -190,8 +242,9 @@ def guest_report(console):
     return runs, end, kernel, planted
 
 
-def traced_accesses(trace):
-    """(accesses before the first marker, [accesses after marker 0, 1, ...], marker values)."""
+def traced_accesses(trace, ports=BOARD_PORTS):
+    """(accesses to ports before the first marker, [accesses after marker 0,
+    1, ...], marker values)."""
     before, segments, marks = [], [], []
     for line in trace.splitlines():
         m = TRACE_LINE.search(line)
@@ -202,7 +255,7 @@ def traced_accesses(trace):
         if addr == MARKER_PORT and kind == "write" and name == "isa-debugcon":
             marks.append(value)
             segments.append([])
-        elif any(addr <= port < addr + size for port in BOARD_PORTS):
+        elif any(addr <= port < addr + size for port in ports):
             (segments[-1] if segments else before).append((kind, addr, value, size, name))
     return before, segments, marks
 
@@ -210,7 +263,7 @@ def traced_accesses(trace):
 def portno_set(outcome):
     """The address a run must set the board to, or None."""
     if isinstance(outcome, tuple):
-        return outcome[1]
+        return outcome[1] if outcome[0] in ("untold", "boot") else None
     return outcome if outcome in (278, 378) else None
 
 
@@ -235,6 +288,11 @@ def expected_output(who, outcome):
         return 1, "", REFUSAL[who]
     if outcome == "sigpipe":
         return 1000 + signal.SIGPIPE, "", ""
+    if isinstance(outcome, tuple) and outcome[0] == "boot":
+        # The script writes what quimbel writes, and ends with status 0.
+        return 0, confirmation(outcome[1]) if outcome[1] else "", ""
+    if isinstance(outcome, tuple) and outcome[0] == "insmod":
+        return 0, "", ""
     if isinstance(outcome, tuple):
         return 2, "", ""
     return 0, confirmation(outcome), ""
@@ -245,10 +303,12 @@ def show(access):
     return "%s %xh %02Xh size %d %s" % (kind, addr, value, size, name)
 
 
-def check(work, board, machine, kernel, runs, end, planted, before, segments, marks):
+def check(work, board, machine, kernel, runs, end, planted, before, segments, marks, parallel):
     faults = []
-    if planted != [evidence for evidence, _ in PHASES]:
-        faults.append("guest planted %s, want %s" % (planted, [evidence for evidence, _ in PHASES]))
+    want_planted = [step for evidence, cases in PHASES
+                    for step in [evidence] + [case[1] for case in cases if case[0] == "settings"]]
+    if planted != want_planted:
+        faults.append("guest planted %s, want %s" % (planted, want_planted))
     if kernel is None or kernel[0] != machine:
         faults.append("guest kernel %s, want one for %s" % (kernel and " ".join(kernel), machine))
     if end != len(CASES):
@@ -280,6 +340,15 @@ def check(work, board, machine, kernel, runs, end, planted, before, segments, ma
             faults.append("%s: traced %s, want %s" % (name, traced and [show(a) for a in traced],
                                                        [show(a) for a in want]))
         wants.append(want)
+        # Once /init runs, the parallel port is touched by its driver's probe
+        # alone, which covers the address the board was set to. (Before,
+        # the BIOS looks for printer ports at its POST, as a PS/2's does.)
+        probed = parallel[1][number] if number < len(parallel[1]) else []
+        if outcome == ("insmod", "parport_pc"):
+            if not any(addr == 0x378 for _, addr, _, _, _ in probed):
+                faults.append("%s: no probe of 378h traced: %s" % (name, [show(a) for a in probed]))
+        elif probed:
+            faults.append("%s: parallel port accesses %s" % (name, [show(a) for a in probed]))
     return faults + written_faults(work, board, wants)
 
 
@@ -300,29 +369,57 @@ def main():
     parser.add_argument("--kernel", required=True, help="the guest's vmlinuz (tests/qemu/fetch-kernel.sh)")
     parser.add_argument("--qemu", default="qemu-system-x86_64")
     parser.add_argument("--machine", default="x86_64", help="what the guest kernel's uname must say")
+    parser.add_argument("--deb-dir", required=True, help="where the deb_build test wrote the package")
+    parser.add_argument("--package-program", action="store_true",
+                        help="the package's /usr/sbin/quimbel needs no library: the guest runs it")
     options = parser.parse_args()
     board = BOARDS[options.board]
 
     shutil.rmtree(options.work, ignore_errors=True)
     os.makedirs(options.work)
     kernel_path = options.kernel
-    initrd = make_initrd(options.work, options.init, options.quimbel)
+    # Beside the kernel, as tests/qemu/fetch-kernel.sh leaves them: busybox
+    # and the parallel port driver, where the kernel has one.
+    fetched = os.path.dirname(os.path.dirname(kernel_path))
+    busybox = os.path.join(fetched, "bin/busybox")
+    release = os.path.basename(kernel_path)[len("vmlinuz-"):]
+    modules = ["/lib/modules/%s/kernel/drivers/parport/%s.ko" % (release, name) for name in ("parport", "parport_pc")]
+    modules = [path for path in modules if os.path.exists(fetched + path)]
+    if options.machine == "i686" and len(modules) != 2:
+        print("FAIL no parport and parport_pc beside the i386 kernel (tests/qemu/fetch-kernel.sh i386 DIR)")
+        return 1
+    debs = glob.glob(os.path.join(options.deb_dir, "quimbel_*.deb"))
+    if len(debs) != 1:
+        print("FAIL want one package in %s, found %s" % (options.deb_dir, debs))
+        return 1
+    package = os.path.join(options.work, "package")
+    subprocess.run(["dpkg-deb", "-x", debs[0], package], check=True)
+    with open(os.path.join(package, "etc/default/quimbel"), "rb") as f:
+        PHASES.append(("proc", boot_phase(f.read(), modules)))
+    CASES[:] = runs_of(PHASES)
+    boot_quimbel = os.path.join(package, "usr/sbin/quimbel") if options.package_program else options.quimbel
+    initrd = make_initrd(options.work, options.init, options.quimbel, package, boot_quimbel, busybox, modules)
     started = time.monotonic()
     status = boot(options.work, board, kernel_path, initrd, options.qemu)
     seconds = time.monotonic() - started
 
     runs, end, kernel, planted = guest_report(read(os.path.join(options.work, "console")))
-    before, segments, marks = traced_accesses(read(os.path.join(options.work, "trace")).decode(errors="replace"))
-    faults = check(options.work, board, options.machine, kernel, runs, end, planted, before, segments, marks)
+    trace = read(os.path.join(options.work, "trace")).decode(errors="replace")
+    before, segments, marks = traced_accesses(trace)
+    parallel = traced_accesses(trace, PARALLEL_PORTS)
+    faults = check(options.work, board, options.machine, kernel, runs, end, planted, before, segments, marks,
+                   parallel)
 
     print("%s: %s (%s), %d runs in one boot, %.1f s, QEMU status %d" %
           (options.board, os.path.basename(kernel_path), kernel and " ".join(kernel),
            len(CASES), seconds, status))
-    evidence = [name for name, cases in PHASES for _ in cases]
+    evidence = [name for name, cases in PHASES for case in cases if case[0] != "settings"]
     for number, segment in enumerate(segments[:len(CASES)]):
         who, stdout, args, _ = CASES[number]
-        print("run %3d %-4s %-8s %-6s %-16.40r %s" % (number, evidence[number], who, stdout, args,
-                                                  "; ".join(show(a) for a in segment) or "no access"))
+        probed = parallel[1][number] if number < len(parallel[1]) else []
+        print("run %3d %-4s %-8s %-6s %-16.40r %s%s" % (number, evidence[number], who, stdout, args,
+                                                    "; ".join(show(a) for a in segment) or "no access",
+                                                    ", %d at the parallel port" % len(probed) if probed else ""))
     if faults:
         print("console:\n" + read(os.path.join(options.work, "console")).decode(errors="replace"))
         print("\n".join("FAIL " + f for f in faults))

@@ -1,0 +1,13 @@
+# No systemd unit, on purpose: the boot script is for the PS/2's own Debian,
+# whose kernel (2.0 to 3.4, with Micro Channel support) is older than any
+# Debian that made systemd its init (8, with Linux 3.16): Micro Channel left
+# Linux in 3.5, so no machine that runs systemd has a board to set.
+quimbel: missing-systemd-service-for-init.d-rcS-script quimbel [etc/init.d/quimbel]
+# /lib/lsb/init-functions is not on every Debian the script is for (Debian
+# 2.0 has none), and what it would add is the hand-over to systemd, which no
+# Micro Channel machine runs.
+quimbel: init.d-script-does-not-source-init-functions [etc/init.d/quimbel]
+# status is optional (Debian policy 9.3.2), and there is none to tell: the
+# board's setting can be read only through its POS registers, in setup mode,
+# and a status query must not touch a port.
+quimbel: init.d-script-does-not-implement-status-option [etc/init.d/quimbel]

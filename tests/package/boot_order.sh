@@ -1,0 +1,47 @@
+#!/bin/sh
+# boot_order.sh DEB INIT_SCRIPTS WORK: the package's boot script among the
+# boot scripts of Debian's initscripts and kmod (INIT_SCRIPTS, from
+# fetch-init-scripts.sh), ordered by Debian's own insserv from their LSB
+# headers, as Debian 6 and later order runlevel S: it must come after
+# mountkernfs.sh, which mounts /proc, and before kmod, which loads
+# /etc/modules, and nowhere but in S. insserv only says the order here
+# (--dry-run); it writes no link.
+set -eu
+deb=$1
+scripts=$2
+work=$3
+rm -rf "$work"
+# insserv looks for the runlevels' directories beside the scripts'.
+mkdir -p "$work/package" "$work/init.d" "$work/overrides" "$work/rc0.d" "$work/rc1.d" "$work/rc2.d" \
+	"$work/rc3.d" "$work/rc4.d" "$work/rc5.d" "$work/rc6.d" "$work/rcS.d"
+dpkg-deb -x "$deb" "$work/package"
+cp "$scripts"/etc/init.d/* "$work/init.d/"
+cp "$work/package/etc/init.d/quimbel" "$work/init.d/quimbel"
+if ! "$scripts/sbin/insserv" --dry-run --show-all --path "$work/init.d" --config "$scripts/etc/insserv.conf" \
+	--override "$work/overrides" >"$work/order" 2>"$work/insserv.err"; then
+	echo "insserv refused the boot scripts:"
+	cat "$work/insserv.err"
+	exit 1
+fi
+if grep -v '^insserv: dryrun, not creating' "$work/insserv.err"; then
+	echo "insserv warned:"
+	exit 1
+fi
+# Lines START-OR-KILL:NUMBER:RUNLEVELS:NAME; the start number in S of NAME.
+number() {
+	awk -F: -v name="$1" '$1 == "S" && $3 == "S" && $4 == name { print $2 + 0 }' "$work/order"
+}
+mountkernfs=$(number mountkernfs.sh)
+quimbel=$(number quimbel)
+kmod=$(number kmod)
+echo "runlevel S: mountkernfs.sh $mountkernfs, quimbel $quimbel, kmod $kmod"
+if [ -z "$mountkernfs" ] || [ -z "$quimbel" ] || [ -z "$kmod" ] ||
+	[ "$mountkernfs" -ge "$quimbel" ] || [ "$quimbel" -ge "$kmod" ]; then
+	echo "want mountkernfs.sh before quimbel before kmod in runlevel S:"
+	sort -t: -k2n "$work/order"
+	exit 1
+fi
+if grep ':quimbel$' "$work/order" | grep -v '^S:[0-9]*:S:'; then
+	echo "quimbel is started or stopped outside runlevel S"
+	exit 1
+fi
