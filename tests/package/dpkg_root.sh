@@ -60,17 +60,28 @@ boot_script() {
 # matching filter wins, and the command line comes after the files.
 set -- --root="$root" --force-architecture --log="$root/dpkg.log" --path-include='*'
 dpkg="dpkg --no-debsig $*"
+# dpkg_or_stop LOG ARGS...: dpkg with ARGS, its words in LOG; where it
+# fails, the test can go no further.
+dpkg_or_stop() {
+	log=$1
+	shift
+	if ! $dpkg "$@" >"$log" 2>&1; then
+		echo "dpkg $* failed:"
+		cat "$log"
+		exit 1
+	fi
+}
+# dpkg's status of quimbel, as dpkg-query abbreviates it.
+package_status() {
+	dpkg-query --admindir="$admin" -W -f='${db:Status-Abbrev}' quimbel 2>/dev/null || true
+}
 # The maintainer scripts, chrooted, look along the caller's PATH too: the
 # root's own directories come after it.
 PATH=$PATH:/usr/sbin:/usr/bin:/sbin:/bin
 export PATH
 
 if [ "$depends" = none ]; then
-	if ! $dpkg -i "$deb" >"$root/install.log" 2>&1; then
-		echo "dpkg -i failed:"
-		cat "$root/install.log"
-		exit 1
-	fi
+	dpkg_or_stop "$root/install.log" -i "$deb"
 	if grep -i "depend" "$root/install.log"; then
 		echo "dpkg spoke of a dependency"
 		fail=1
@@ -81,14 +92,10 @@ else
 		cat "$root/refused.log"
 		fail=1
 	fi
-	if ! $dpkg --force-depends -i "$deb" >"$root/install.log" 2>&1; then
-		echo "dpkg --force-depends -i failed:"
-		cat "$root/install.log"
-		exit 1
-	fi
+	dpkg_or_stop "$root/install.log" --force-depends -i "$deb"
 fi
 
-status=$(dpkg-query --admindir="$admin" -W -f='${db:Status-Abbrev}' quimbel 2>&1 || true)
+status=$(package_status)
 if [ "$status" != "ii " ]; then
 	echo "dpkg-query shows quimbel as '$status' (want 'ii ': installed)"
 	fail=1
@@ -142,12 +149,8 @@ fi
 
 # Removed, not purged: the conffiles and the registration stay, and the
 # boot script does nothing, even with a port set, since the program is gone.
-if ! $dpkg -r quimbel >"$root/remove.log" 2>&1; then
-	echo "dpkg -r failed:"
-	cat "$root/remove.log"
-	exit 1
-fi
-status=$(dpkg-query --admindir="$admin" -W -f='${db:Status-Abbrev}' quimbel 2>&1 || true)
+dpkg_or_stop "$root/remove.log" -r quimbel
+status=$(package_status)
 if [ "$status" != "rc " ] || [ -e "$root/usr/sbin/quimbel" ]; then
 	echo "after dpkg -r, quimbel is '$status' (want 'rc ': its conffiles left), or /usr/sbin/quimbel is still there"
 	fail=1
@@ -164,12 +167,8 @@ if [ $code != 0 ] || [ -n "$said" ]; then
 fi
 
 # Purged: the conffiles go, and so does the registration.
-if ! $dpkg -P quimbel >"$root/purge.log" 2>&1; then
-	echo "dpkg -P failed:"
-	cat "$root/purge.log"
-	exit 1
-fi
-status=$(dpkg-query --admindir="$admin" -W -f='${db:Status-Abbrev}' quimbel 2>/dev/null || true)
+dpkg_or_stop "$root/purge.log" -P quimbel
+status=$(package_status)
 if [ -n "$status" ] && [ "$status" != "un " ]; then
 	echo "after dpkg -P, quimbel is '$status' (want it unknown to dpkg)"
 	fail=1
