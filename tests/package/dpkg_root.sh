@@ -7,12 +7,15 @@
 # Then its files are where README.md says, dpkg knows them, and man finds
 # both pages there. Its maintainer scripts run chrooted into DIR, which gets
 # a static busybox as /bin/sh and this machine's own update-rc.d with the
-# perl it needs: the boot script must be registered in runlevel S, kept as
-# a conffile by `dpkg -r` and then do nothing, and unregistered and gone
-# after `dpkg -P`.
+# perl it needs: the boot script must be registered in runlevel S without a
+# word, kept as a conffile by `dpkg -r` and then do nothing, and
+# unregistered and gone after `dpkg -P`.
+# Then a table of registrations, each in a fresh root DIR.case: whatever
+# update-rc.d does, dpkg -i ends with status 0 and the package installed,
+# the boot script is linked in /etc/rcS.d where it can be, postinst says in
+# one line why not where not, and dpkg -P purges it.
 set -eu
 deb=$1
-root=$2
 depends=$3
 fail=0
 
@@ -21,32 +24,130 @@ if [ "$(id -u)" != 0 ]; then
 	exit 77
 fi
 
-rm -rf "$root"
-admin=$root/var/lib/dpkg
-mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
-: >"$admin/status"
-: >"$admin/available"
-# What the maintainer scripts use, and no more: /bin/sh, /dev/null, and update-rc.d,
-# a perl script, with perl-base's perl, its libraries and its modules.
-mkdir -p "$root/bin" "$root/dev" "$root/etc/init.d" "$root/etc/rcS.d"
-cp "$(command -v busybox)" "$root/bin/sh"
-mknod -m 666 "$root/dev/null" c 1 3
+# fresh_root DIR UPDATE_RC_D RCS_D: DIR made an empty root for dpkg with
+# what the maintainer scripts use, and no more: /bin/sh (busybox, which is
+# also /bin/busybox for the stand-ins below), /dev/null, and
+#   UPDATE_RC_D real:   this machine's own update-rc.d, a perl script, with
+#                       perl-base's perl, its libraries and its modules
+#   UPDATE_RC_D none:   no update-rc.d
+#   UPDATE_RC_D other:  the stand-in of that name, made by standin()
+#   RCS_D yes or no:    /etc/rcS.d there or not
+# It becomes the root that the functions below work in.
+fresh_root() {
+	root=$1
+	rm -rf "$root"
+	admin=$root/var/lib/dpkg
+	mkdir -p "$admin/info" "$admin/updates" "$admin/triggers" "$root/bin" "$root/dev" "$root/etc/init.d"
+	: >"$admin/status"
+	: >"$admin/available"
+	[ "$3" = no ] || mkdir "$root/etc/rcS.d"
+	cp "$(command -v busybox)" "$root/bin/sh"
+	cp "$root/bin/sh" "$root/bin/busybox"
+	mknod -m 666 "$root/dev/null" c 1 3
+	case $2 in
+	real)
+		plant /usr/sbin/update-rc.d
+		plant /usr/bin/perl
+		for library in $(ldd /usr/bin/perl | sed -n 's|^[^/]*\(/[^ ]*\) (0x.*|\1|p'); do
+			plant "$library"
+		done
+		perl_base=$(dirname "$(perl -e 'use strict; print $INC{"strict.pm"}')")
+		mkdir -p "$root$(dirname "$perl_base")"
+		cp -R "$perl_base" "$root$perl_base"
+		;;
+	none) ;;
+	*)
+		mkdir -p "$root/usr/sbin"
+		standin "$2" >"$root/usr/sbin/update-rc.d"
+		chmod 755 "$root/usr/sbin/update-rc.d"
+		;;
+	esac
+	# No log outside the root, and every file unpacked whatever the
+	# machine's dpkg.cfg.d leaves out (Docker's images drop /usr/share/man):
+	# the last matching filter wins, and the command line comes after the
+	# files.
+	dpkg="dpkg --no-debsig --root=$root --force-architecture --log=$root/dpkg.log --path-include=*"
+}
 plant() {
 	mkdir -p "$root$(dirname "$1")"
 	cp -L "$1" "$root$1"
 }
-plant /usr/sbin/update-rc.d
-plant /usr/bin/perl
-for library in $(ldd /usr/bin/perl | sed -n 's|^[^/]*\(/[^ ]*\) (0x.*|\1|p'); do
-	plant "$library"
-done
-perl_base=$(dirname "$(perl -e 'use strict; print $INC{"strict.pm"}')")
-mkdir -p "$root$(dirname "$perl_base")"
-cp -R "$perl_base" "$root$perl_base"
+# standin NAME: an update-rc.d of the past, or of today where it fails, as
+# far as the package meets it: the words and status it gives each call.
+standin() {
+	echo '#!/bin/sh'
+	case $1 in
+	dpkg-1.4.0)
+		# Its Perl script takes the action off the arguments and then reads
+		# what is left as actions: `start 15 S .` is refused, and only the
+		# action given twice makes the link.
+		cat <<-'EOF'
+			usage() {
+				printf '%s\n' "update-rc.d: error: $1" "usage: update-rc.d [-f] <basename> remove" \
+					"       update-rc.d <basename> defaults [<cn> | <scn> <kcn>]" \
+					"       update-rc.d <basename> start|stop <cn> <r> <r> .  ..." >&2
+				exit 1
+			}
+			[ $# -ge 2 ] || usage "too few arguments"
+			case "$*" in
+			"quimbel start 15 S .")
+				echo " Adding system startup links pointing to /etc/init.d/quimbel ..."
+				usage "unknown action "
+				;;
+			"quimbel start start 15 S .")
+				echo " Adding system startup links pointing to /etc/init.d/quimbel ..."
+				busybox ln -s ../init.d/quimbel /etc/rcS.d/S15quimbel
+				;;
+			"quimbel remove") busybox rm -f /etc/rc?.d/[SK][0-9][0-9]quimbel ;;
+			*) usage "not a call this test expects: $*" ;;
+			esac
+		EOF
+		;;
+	dpkg-1.6)
+		# dpkg 1.4.1 to 1.6's: the numbered call, where /etc/rcS.d is.
+		cat <<-'EOF'
+			case "$*" in
+			"quimbel start 15 S .")
+				if [ ! -d /etc/rcS.d ]; then
+					echo "update-rc.d: /etc/rcS.d: no such directory" >&2
+					exit 1
+				fi
+				echo " Adding system startup for /etc/init.d/quimbel ..."
+				busybox ln -s ../init.d/quimbel /etc/rcS.d/S15quimbel
+				;;
+			"quimbel remove") busybox rm -f /etc/rc?.d/[SK][0-9][0-9]quimbel ;;
+			*)
+				printf '%s\n' "usage: update-rc.d [-n] [-f] <basename> remove" \
+					"       update-rc.d [-n] <basename> defaults [NN | sNN kNN]" \
+					"       update-rc.d [-n] <basename> start|stop NN runlvl runlvl .  ..." >&2
+				exit 1
+				;;
+			esac
+		EOF
+		;;
+	insserv-refuses)
+		# Today's, where insserv refuses the boot scripts' order.
+		cat <<-'EOF'
+			if [ "$1" = --help ]; then
+				printf '%s\n' "usage: update-rc.d [-f] <basename> remove" \
+					"       update-rc.d [-f] <basename> defaults" \
+					"       update-rc.d [-f] <basename> defaults-disabled" \
+					"       update-rc.d <basename> disable|enable [S|2|3|4|5]" >&2
+				exit 1
+			fi
+			echo "insserv: exiting now!" >&2
+			echo "update-rc.d: error: insserv rejected the script header" >&2
+			exit 1
+		EOF
+		;;
+	esac
+}
 # The boot script's links in runlevel S, as `ls` shows them.
 links() {
 	(cd "$root/etc/rcS.d" && for link in *quimbel*; do
-		[ -L "$link" ] && echo "$link -> $(readlink "$link")"
+		if [ -L "$link" ]; then
+			echo "$link -> $(readlink "$link")"
+		fi
 	done)
 }
 # The boot script, where dpkg left it, run as the boot runs it, without the
@@ -55,11 +156,6 @@ boot_script() {
 	setpriv --bounding-set=-sys_rawio --inh-caps=-sys_rawio -- \
 		chroot "$root" /bin/sh /etc/init.d/quimbel start
 }
-# No log outside DIR, and every file unpacked whatever the machine's
-# dpkg.cfg.d leaves out (Docker's images drop /usr/share/man): the last
-# matching filter wins, and the command line comes after the files.
-set -- --root="$root" --force-architecture --log="$root/dpkg.log" --path-include='*'
-dpkg="dpkg --no-debsig $*"
 # dpkg_or_stop LOG ARGS...: dpkg with ARGS, its words in LOG; where it
 # fails, the test can go no further.
 dpkg_or_stop() {
@@ -80,6 +176,7 @@ package_status() {
 PATH=$PATH:/usr/sbin:/usr/bin:/sbin:/bin
 export PATH
 
+fresh_root "$2" real yes
 if [ "$depends" = none ]; then
 	dpkg_or_stop "$root/install.log" -i "$deb"
 	if grep -i "depend" "$root/install.log"; then
@@ -98,6 +195,10 @@ fi
 status=$(package_status)
 if [ "$status" != "ii " ]; then
 	echo "dpkg-query shows quimbel as '$status' (want 'ii ': installed)"
+	fail=1
+fi
+if grep -E '^(quimbel|update-rc.d|insserv): ' "$root/install.log"; then
+	echo "postinst, update-rc.d or insserv spoke where the boot script was registered"
 	fail=1
 fi
 # Every file dist/downloads.list gives the package, executable where its
@@ -177,4 +278,49 @@ for path in /etc/default/quimbel /etc/init.d/quimbel; do
 	[ ! -e "$root$path" ] || { echo "dpkg -P left $path"; fail=1; }
 done
 [ -z "$(links)" ] || { echo "dpkg -P left the registration: $(links)"; fail=1; }
+# The registrations: update-rc.d (as fresh_root takes it), /etc/rcS.d there
+# or not, whether the administrator deleted /etc/init.d/quimbel after a
+# first install (dpkg keeps a deleted conffile deleted on a reinstall or
+# upgrade), the links wanted in /etc/rcS.d, and postinst's one line.
+link_instead="to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S15quimbel"
+while IFS='|' read -r update_rc_d rcs_d deleted want_links want_said; do
+	case=$update_rc_d/$rcs_d/$deleted
+	fresh_root "$2.case" "$update_rc_d" "$rcs_d"
+	if [ "$deleted" = deleted ]; then
+		dpkg_or_stop "$root/first.log" --force-depends -i "$deb"
+		rm "$root/etc/init.d/quimbel"
+	fi
+	$dpkg --force-depends -i "$deb" >"$root/install.log" 2>&1 && code=0 || code=$?
+	status=$(package_status)
+	said=$(grep '^quimbel: ' "$root/install.log" || true)
+	if [ $code != 0 ] || [ "$status" != "ii " ] || [ "$said" != "$want_said" ]; then
+		echo "$case: dpkg -i ended with status $code and quimbel '$status' (want 0 and 'ii '), postinst said:"
+		printf '%s\n' "$said" "where it should say:" "$want_said" "dpkg's words:"
+		cat "$root/install.log"
+		fail=1
+	fi
+	links=
+	[ ! -d "$root/etc/rcS.d" ] || links=$(links)
+	if [ "$links" != "$want_links" ]; then
+		echo "$case: /etc/rcS.d holds '$links' (want '$want_links')"
+		fail=1
+	fi
+	$dpkg -P quimbel >"$root/purge.log" 2>&1 && code=0 || code=$?
+	status=$(package_status)
+	links=
+	[ ! -d "$root/etc/rcS.d" ] || links=$(links)
+	if [ $code != 0 ] || { [ -n "$status" ] && [ "$status" != "un " ]; } || [ -n "$links" ]; then
+		echo "$case: dpkg -P ended with status $code, quimbel '$status' and /etc/rcS.d holding '$links' (want 0, unknown, none):"
+		cat "$root/purge.log"
+		fail=1
+	fi
+done <<EOF
+real|no|kept||quimbel: no /etc/rcS.d, so the boot script is not registered; before Debian 2.0, make /etc/rc.boot/quimbel an executable file holding: /etc/init.d/quimbel start
+real|yes|deleted|S01quimbel -> ../init.d/quimbel|quimbel: /etc/init.d/quimbel is not there, so the boot script is not registered; dpkg --force-confmiss -i brings it back
+none|yes|kept||quimbel: no update-rc.d, so the boot script is not registered; $link_instead
+dpkg-1.4.0|yes|kept|S15quimbel -> ../init.d/quimbel|
+dpkg-1.6|yes|kept|S15quimbel -> ../init.d/quimbel|
+dpkg-1.6|no|kept||quimbel: no /etc/rcS.d, so the boot script is not registered; before Debian 2.0, make /etc/rc.boot/quimbel an executable file holding: /etc/init.d/quimbel start
+insserv-refuses|yes|kept||quimbel: update-rc.d quimbel defaults failed (status 1: update-rc.d: error: insserv rejected the script header), so the boot script is not registered; $link_instead
+EOF
 exit $fail
