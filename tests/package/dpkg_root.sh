@@ -305,6 +305,15 @@ while IFS='|' read -r update_rc_d rcs_d deleted want_links want_said; do
 		echo "$case: /etc/rcS.d holds '$links' (want '$want_links')"
 		fail=1
 	fi
+	# What the line tells the administrator brings the script back, and
+	# then it is registered as before, without a word.
+	if [ "$deleted" = deleted ]; then
+		dpkg_or_stop "$root/confmiss.log" --force-depends --force-confmiss -i "$deb"
+		if [ ! -x "$root/etc/init.d/quimbel" ] || grep '^quimbel: ' "$root/confmiss.log"; then
+			echo "$case: dpkg --force-confmiss -i did not bring /etc/init.d/quimbel back quietly"
+			fail=1
+		fi
+	fi
 	$dpkg -P quimbel >"$root/purge.log" 2>&1 && code=0 || code=$?
 	status=$(package_status)
 	links=
