@@ -325,7 +325,7 @@ while IFS='|' read -r update_rc_d rcs_d deleted want_links want_said; do
 	fi
 done <<EOF
 real|no|kept||quimbel: no /etc/rcS.d, so the boot script is not registered; before Debian 2.0, make /etc/rc.boot/quimbel an executable file holding: /etc/init.d/quimbel start
-real|yes|deleted|S01quimbel -> ../init.d/quimbel|quimbel: /etc/init.d/quimbel is not there, so the boot script is not registered; dpkg --force-confmiss -i brings it back
+real|yes|deleted|S01quimbel -> ../init.d/quimbel|quimbel: /etc/init.d/quimbel is missing or not executable, so the boot script is not registered; dpkg --force-confmiss -i restores a deleted one
 none|yes|kept||quimbel: no update-rc.d, so the boot script is not registered; $link_instead
 dpkg-1.4.0|yes|kept|S15quimbel -> ../init.d/quimbel|
 dpkg-1.6|yes|kept|S15quimbel -> ../init.d/quimbel|
