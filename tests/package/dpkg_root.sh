@@ -279,14 +279,15 @@ for path in /etc/default/quimbel /etc/init.d/quimbel; do
 done
 [ -z "$(links)" ] || { echo "dpkg -P left the registration: $(links)"; fail=1; }
 # The registrations: update-rc.d (as fresh_root takes it), /etc/rcS.d there
-# or not, whether the administrator deleted /etc/init.d/quimbel after a
-# first install (dpkg keeps a deleted conffile deleted on a reinstall or
-# upgrade), the links wanted in /etc/rcS.d, and postinst's one line.
+# or not, what else happens (deleted: the administrator deleted
+# /etc/init.d/quimbel after a first install, and dpkg keeps a deleted
+# conffile deleted on the reinstall or upgrade; lost: update-rc.d is gone
+# before the purge), the links wanted in /etc/rcS.d, and postinst's line.
 link_instead="to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S15quimbel"
-while IFS='|' read -r update_rc_d rcs_d deleted want_links want_said; do
-	case=$update_rc_d/$rcs_d/$deleted
+while IFS='|' read -r update_rc_d rcs_d event want_links want_said; do
+	case=$update_rc_d/$rcs_d/$event
 	fresh_root "$2.case" "$update_rc_d" "$rcs_d"
-	if [ "$deleted" = deleted ]; then
+	if [ "$event" = deleted ]; then
 		dpkg_or_stop "$root/first.log" --force-depends -i "$deb"
 		rm "$root/etc/init.d/quimbel"
 	fi
@@ -307,29 +308,42 @@ while IFS='|' read -r update_rc_d rcs_d deleted want_links want_said; do
 	fi
 	# What the line tells the administrator brings the script back, and
 	# then it is registered as before, without a word.
-	if [ "$deleted" = deleted ]; then
+	if [ "$event" = deleted ]; then
 		dpkg_or_stop "$root/confmiss.log" --force-depends --force-confmiss -i "$deb"
 		if [ ! -x "$root/etc/init.d/quimbel" ] || grep '^quimbel: ' "$root/confmiss.log"; then
 			echo "$case: dpkg --force-confmiss -i did not bring /etc/init.d/quimbel back quietly"
 			fail=1
 		fi
 	fi
+	# Purged, nothing is left, but where update-rc.d is lost: there the
+	# link stays, and postrm names it.
+	want_left=
+	want_said=
+	if [ "$event" = lost ]; then
+		rm "$root/usr/sbin/update-rc.d"
+		want_left=$want_links
+		want_said="quimbel: the boot script's links are still there, so remove them by hand: /etc/rcS.d/${want_links%% *}"
+	fi
 	$dpkg -P quimbel >"$root/purge.log" 2>&1 && code=0 || code=$?
 	status=$(package_status)
+	said=$(grep '^quimbel: ' "$root/purge.log" || true)
 	links=
 	[ ! -d "$root/etc/rcS.d" ] || links=$(links)
-	if [ $code != 0 ] || { [ -n "$status" ] && [ "$status" != "un " ]; } || [ -n "$links" ]; then
-		echo "$case: dpkg -P ended with status $code, quimbel '$status' and /etc/rcS.d holding '$links' (want 0, unknown, none):"
+	if [ $code != 0 ] || { [ -n "$status" ] && [ "$status" != "un " ]; } || [ "$links" != "$want_left" ] ||
+		[ "$said" != "$want_said" ]; then
+		echo "$case: dpkg -P ended with status $code, quimbel '$status', /etc/rcS.d holding '$links'"
+		echo "(want 0, unknown, '$want_left'), postrm saying '$said' (want '$want_said'):"
 		cat "$root/purge.log"
 		fail=1
 	fi
 done <<EOF
-real|no|kept||quimbel: no /etc/rcS.d, so the boot script is not registered; before Debian 2.0, make /etc/rc.boot/quimbel an executable file holding: /etc/init.d/quimbel start
+real|no|-||quimbel: no /etc/rcS.d, so the boot script is not registered; before Debian 2.0, make /etc/rc.boot/quimbel an executable file holding: /etc/init.d/quimbel start
 real|yes|deleted|S01quimbel -> ../init.d/quimbel|quimbel: /etc/init.d/quimbel is missing or not executable, so the boot script is not registered; dpkg --force-confmiss -i restores a deleted one
-none|yes|kept||quimbel: no update-rc.d, so the boot script is not registered; $link_instead
-dpkg-1.4.0|yes|kept|S15quimbel -> ../init.d/quimbel|
-dpkg-1.6|yes|kept|S15quimbel -> ../init.d/quimbel|
-dpkg-1.6|no|kept||quimbel: no /etc/rcS.d, so the boot script is not registered; before Debian 2.0, make /etc/rc.boot/quimbel an executable file holding: /etc/init.d/quimbel start
-insserv-refuses|yes|kept||quimbel: update-rc.d quimbel defaults failed (status 1: update-rc.d: error: insserv rejected the script header), so the boot script is not registered; $link_instead
+none|yes|-||quimbel: no update-rc.d, so the boot script is not registered; $link_instead
+dpkg-1.4.0|yes|-|S15quimbel -> ../init.d/quimbel|
+dpkg-1.6|yes|-|S15quimbel -> ../init.d/quimbel|
+dpkg-1.6|yes|lost|S15quimbel -> ../init.d/quimbel|
+dpkg-1.6|no|-||quimbel: no /etc/rcS.d, so the boot script is not registered; before Debian 2.0, make /etc/rc.boot/quimbel an executable file holding: /etc/init.d/quimbel start
+insserv-refuses|yes|-||quimbel: update-rc.d quimbel defaults failed (status 1: update-rc.d: error: insserv rejected the script header), so the boot script is not registered; $link_instead
 EOF
 exit $fail
