@@ -294,7 +294,7 @@ while IFS='|' read -r update_rc_d rcs_d event want_links want_said; do
 	$dpkg --force-depends -i "$deb" >"$root/install.log" 2>&1 && code=0 || code=$?
 	status=$(package_status)
 	said=$(grep '^quimbel: ' "$root/install.log" || true)
-	if [ $code != 0 ] || [ "$status" != "ii " ] || [ "$said" != "$want_said" ]; then
+	if [ "$code" != 0 ] || [ "$status" != "ii " ] || [ "$said" != "$want_said" ]; then
 		echo "$case: dpkg -i ended with status $code and quimbel '$status' (want 0 and 'ii '), postinst said:"
 		printf '%s\n' "$said" "where it should say:" "$want_said" "dpkg's words:"
 		cat "$root/install.log"
@@ -329,7 +329,7 @@ while IFS='|' read -r update_rc_d rcs_d event want_links want_said; do
 	said=$(grep '^quimbel: ' "$root/purge.log" || true)
 	links=
 	[ ! -d "$root/etc/rcS.d" ] || links=$(links)
-	if [ $code != 0 ] || { [ -n "$status" ] && [ "$status" != "un " ]; } || [ "$links" != "$want_left" ] ||
+	if [ "$code" != 0 ] || { [ -n "$status" ] && [ "$status" != "un " ]; } || [ "$links" != "$want_left" ] ||
 		[ "$said" != "$want_said" ]; then
 		echo "$case: dpkg -P ended with status $code, quimbel '$status', /etc/rcS.d holding '$links'"
 		echo "(want 0, unknown, '$want_left'), postrm saying '$said' (want '$want_said'):"
