@@ -28,6 +28,8 @@ settings=/etc/default/quimbel
 LC_ALL=C
 unset IFS
 set -f
+# show's table, made when it is first needed.
+bytes=
 
 # printf, not echo, which reads backslashes in the line under some shells:
 # a builtin of dash and busybox, and where it is not one, /usr/bin's, which
@@ -38,7 +40,7 @@ say() {
 
 # value_of WORD: sets value to what sh makes of WORD when it is 278, 378 or
 # nothing, quoted or not (378, "378", '378', 3"78", ""); otherwise returns 1.
-# A longer word than 32 bytes is refused unread: any that sh makes 278 of
+# A word longer than 32 bytes is refused unread: one that sh makes 278 of
 # is mostly empty quotes.
 value_of() {
 	case $1 in
@@ -81,12 +83,14 @@ value_of() {
 # an 80-column console at most.
 show() {
 	rest=$1
-	# A long line is cut in one step: byte by byte, a megabyte takes long.
+	# A long line is cut to its first 63 bytes in one step, as a byte at a
+	# time over a megabyte takes long; %% tries the longest suffix first,
+	# the one that matches, where % would try a megabyte of shorter ones.
 	if [ ${#rest} -gt 63 ]; then
 		part=${rest#???????????????????????????????????????????????????????????????}
 		rest=${rest%%"$part"}
 	fi
-	if [ -z "${bytes:-}" ]; then
+	if [ -z "$bytes" ]; then
 		# Every byte from 1 to 255 but the line end, in order.
 		format=
 		code=1
