@@ -7,7 +7,3 @@ quimbel: missing-systemd-service-for-init.d-rcS-script quimbel [etc/init.d/quimb
 # 2.0 has none), and what it would add is the hand-over to systemd, which no
 # Micro Channel machine runs.
 quimbel: init.d-script-does-not-source-init-functions [etc/init.d/quimbel]
-# status is optional (Debian policy 9.3.2), and there is none to tell: the
-# board's setting can be read only through its POS registers, in setup mode,
-# and a status query must not touch a port.
-quimbel: init.d-script-does-not-implement-status-option [etc/init.d/quimbel]

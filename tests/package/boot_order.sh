@@ -1,11 +1,13 @@
 #!/bin/sh
 # boot_order.sh DEB INIT_SCRIPTS WORK: the package's boot script among the
-# boot scripts of Debian's initscripts and kmod (INIT_SCRIPTS, from
+# boot scripts of Debian's initscripts, kmod and udev (INIT_SCRIPTS, from
 # fetch-init-scripts.sh), ordered by Debian's own insserv from their LSB
 # headers, as Debian 6 and later order runlevel S: it must come after
 # mountkernfs.sh, which mounts /proc, and before kmod, which loads
-# /etc/modules, and nowhere but in S. insserv only says the order here
-# (--dry-run); it writes no link.
+# /etc/modules, and udev, whose coldplug loads the drivers of the devices
+# the firmware lists, the parallel port's among them where it is listed;
+# and nowhere but in S. insserv only says the order here (--dry-run); it
+# writes no link.
 set -eu
 deb=$1
 scripts=$2
@@ -34,10 +36,11 @@ number() {
 mountkernfs=$(number mountkernfs.sh)
 quimbel=$(number quimbel)
 kmod=$(number kmod)
-echo "runlevel S: mountkernfs.sh $mountkernfs, quimbel $quimbel, kmod $kmod"
-if [ -z "$mountkernfs" ] || [ -z "$quimbel" ] || [ -z "$kmod" ] ||
-	[ "$mountkernfs" -ge "$quimbel" ] || [ "$quimbel" -ge "$kmod" ]; then
-	echo "want mountkernfs.sh before quimbel before kmod in runlevel S:"
+udev=$(number udev)
+echo "runlevel S: mountkernfs.sh $mountkernfs, quimbel $quimbel, udev $udev, kmod $kmod"
+if [ -z "$mountkernfs" ] || [ -z "$quimbel" ] || [ -z "$kmod" ] || [ -z "$udev" ] ||
+	[ "$mountkernfs" -ge "$quimbel" ] || [ "$quimbel" -ge "$kmod" ] || [ "$quimbel" -ge "$udev" ]; then
+	echo "want mountkernfs.sh before quimbel, and quimbel before udev and kmod, in runlevel S:"
 	sort -t: -k2n "$work/order"
 	exit 1
 fi
