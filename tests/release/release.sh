@@ -3,9 +3,10 @@
 # different paths, each released by scripts/release: the first from a path
 # with a blank, a letter beyond ASCII and a [1] in it, which cpack and
 # file(GLOB) read as a pattern, and a $x and a `touch PWNED`, which a shell
-# reads (mtools hands the image's name to one), through a symlink to the
-# script, into the DIR -out given from a directory d$HOME; the second from
-# a path with a?b beside an axb whose build holds an image, into a DIR o?t
+# reads (mtools hands the image's name to one, make its recipes), through
+# a symlink to the script, into the DIR -out given from a directory
+# d$HOME; the second from a path with a?b beside an axb whose build holds
+# an image, into a DIR o?t
 # beside an oxt holding one, by another user with another umask, later,
 # with a home whose ~/.mtoolsrc mtools refuses, CDPATH=., the release's
 # marker for its second pass set to the pid it runs as, and the variables
@@ -16,9 +17,10 @@
 # or logged; SHA256SUMS that sha256sum -c accepts; the zip's members stored
 # with no extra fields, as zipinfo reads them; and the licence and the list
 # of changes in each. A job count make or CMake cannot take, and a TMPDIR
-# that is no directory or too long for its tools, are refused at once. And scripts/check-release refuses, with one line and no
-# SHA256SUMS, a package that lacks a file, one that depends on something,
-# and a diskette whose package is another.
+# that is no directory or too long for its tools, are refused at once.
+# And scripts/check-release refuses, with one line and no SHA256SUMS, a
+# package that lacks a file, one that depends on something, and a
+# diskette whose package is another.
 #   release.sh SOURCE WORK
 set -eu
 unset CDPATH
