@@ -100,6 +100,15 @@ if(NOT day_name STREQUAL computed_day_name)
 endif()
 
 math(EXPR QUIMBEL_RELEASE_TIME "${days} * 86400 + ${hour} * 3600 + ${minute} * 60 + ${second}")
+# The zip's and the diskette's DOS times hold 1980-01-01 00:00:00 to
+# 2107-12-31 23:59:58 in steps of two seconds. Outside, zip wrote
+# 1980-01-01 and mtools 1980-01-01 or 2107-12-31; an odd second zip
+# rounded up and mtools down.
+math(EXPR odd_second "${second} % 2")
+if(QUIMBEL_RELEASE_TIME LESS 315532800 OR QUIMBEL_RELEASE_TIME GREATER 4354819198 OR odd_second)
+  quimbel_changelog_fault("the top entry's date is no DOS time (1980-01-01 00:00:00 to 2107-12-31 23:59:58, "
+    "in even seconds), as the zip and the diskette must hold it: '${trailer}'")
+endif()
 if(CMAKE_SCRIPT_MODE_FILE)
   message(NOTICE "${QUIMBEL_RELEASE_TIME}")
 endif()

@@ -4,7 +4,10 @@
 # program, its man page and its Debian package in LINUX. mtools dates every
 # entry it makes with the time it takes as now, which SOURCE_DATE_EPOCH
 # fixes (read in UTC), and the serial number is that day, YYYY-MMDD: the
-# same files give the same bytes.
+# same files give the same bytes. mtools reads the image's name through a
+# shell (`$`, backticks, `?`, `*`, `[`, `\` and repeated blanks come out
+# changed, and commands in it run), though not the names of the files it
+# copies: so it is given the image already open, as /dev/fd/3.
 set -eu
 [ $# = 9 ] || { echo "usage: make-image.sh IMAGE EPOCH QUIMBEL.COM README.TXT CHANGES.TXT LICENSE.TXT QUIMBEL QUIMBEL.8 QUIMBEL.DEB" >&2; exit 2; }
 image=$1
@@ -17,15 +20,17 @@ MTOOLSRC=/dev/null
 export SOURCE_DATE_EPOCH TZ MTOOLS_NO_VFAT MTOOLSRC
 
 work=$image.new
-rm -f "$work"
+rm -f -- "$work"
 serial=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y%m%d)
-mformat -C -i "$work" -f 1440 -v QUIMBEL -N "$serial" ::
-mcopy -i "$work" "$3" ::/QUIMBEL.COM
-mcopy -i "$work" "$4" ::/README.TXT
-mcopy -i "$work" "$5" ::/CHANGES.TXT
-mcopy -i "$work" "$6" ::/LICENSE.TXT
-mmd -i "$work" ::/LINUX
-mcopy -i "$work" "$7" ::/LINUX/QUIMBEL
-mcopy -i "$work" "$8" ::/LINUX/QUIMBEL.8
-mcopy -i "$work" "$9" ::/LINUX/QUIMBEL.DEB
-mv "$work" "$image"
+exec 3<>"$work"
+mformat -C -i /dev/fd/3 -f 1440 -v QUIMBEL -N "$serial" ::
+mcopy -i /dev/fd/3 "$3" ::/QUIMBEL.COM
+mcopy -i /dev/fd/3 "$4" ::/README.TXT
+mcopy -i /dev/fd/3 "$5" ::/CHANGES.TXT
+mcopy -i /dev/fd/3 "$6" ::/LICENSE.TXT
+mmd -i /dev/fd/3 ::/LINUX
+mcopy -i /dev/fd/3 "$7" ::/LINUX/QUIMBEL
+mcopy -i /dev/fd/3 "$8" ::/LINUX/QUIMBEL.8
+mcopy -i /dev/fd/3 "$9" ::/LINUX/QUIMBEL.DEB
+exec 3>&-
+mv -- "$work" "$image"

@@ -36,8 +36,12 @@ failures = []
 env = dict(os.environ, MTOOLS_NO_VFAT="1", MTOOLSRC="/dev/null")
 
 
-def mtools(*command):
-    return subprocess.run(command, env=env, capture_output=True, check=True).stdout
+def mtools(command, *args):
+    # The image open already: mtools reads the name it is given through a
+    # shell.
+    with open(image, "rb") as disk:
+        return subprocess.run([command, "-i", "/dev/fd/%d" % disk.fileno()] + list(args), env=env,
+                              pass_fds=(disk.fileno(),), capture_output=True, check=True).stdout
 
 
 def read(path):
@@ -65,13 +69,13 @@ with tempfile.TemporaryDirectory() as work:
         failures.append("CHANGES.TXT as staged is not CHANGES with CR LF line ends")
 
     # Every entry, with the directory itself, in the order it was written.
-    listed = mtools("mdir", "-b", "-/", "-i", image, "::").decode().split()
+    listed = mtools("mdir", "-b", "-/", "::").decode().split()
     expected = ["::/" + path for _, path in members("diskette")]
     if listed != expected:
         failures.append("the diskette holds %s (want %s)" % (listed, expected))
     for name, contents in want.items():
         out = os.path.join(work, "out")
-        mtools("mcopy", "-n", "-i", image, name, out)
+        mtools("mcopy", "-n", name, out)
         if read(out) != contents:
             failures.append("%s differs from the build's (%d bytes, want %d)" %
                             (name, len(read(out)), len(contents)))
@@ -86,7 +90,7 @@ with tempfile.TemporaryDirectory() as work:
         os.unlink(out)
 
     # Dates: the volume label, the files and LINUX with its . and .. entries.
-    full = mtools("mdir", "-a", "-/", "-i", image, "::").decode()
+    full = mtools("mdir", "-a", "-/", "::").decode()
     entries = [line for line in full.splitlines() if re.search(r"\d{4}-\d\d-\d\d", line)]
     # Each entry of the list, and LINUX's own . and ..
     if len(entries) != len(expected) + 2:
@@ -97,7 +101,7 @@ with tempfile.TemporaryDirectory() as work:
     if "Volume in drive : is QUIMBEL" not in full or ("Volume Serial Number is %s" % SERIAL) not in full:
         failures.append("label or serial number:\n%s" % full)
 
-    info = mtools("minfo", "-i", image, "::").decode()
+    info = mtools("minfo", "::").decode()
     fields = dict(re.findall(r"^([a-z ]+): *\"?([^\"\n]*?)\"? *$", info, re.M))
     fields.update(re.findall(r"^(disk label|disk type)=\"([^\"]*)\"", info, re.M))
     layout = {"sectors per track": "18", "heads": "2", "cylinders": "80", "sector size": "512 bytes",

@@ -53,8 +53,12 @@ def mtools_env():
     return dict(os.environ, MTOOLS_NO_VFAT="1", MTOOLSRC="/dev/null")
 
 
-def mcopy(*args):
-    subprocess.run(["mcopy"] + list(args), env=mtools_env(), check=True)
+def mtools(command, image, *args):
+    # The image open already: mtools reads the name it is given through a
+    # shell.
+    with open(image, "r+b") as disk:
+        subprocess.run([command, "-i", "/dev/fd/%d" % disk.fileno()] + list(args), env=mtools_env(),
+                       pass_fds=(disk.fileno(),), check=True)
 
 
 def boot(work, qemu):
@@ -115,14 +119,14 @@ def main():
     for name, contents in files.items():
         with open(os.path.join(work, name), "wb") as f:
             f.write(contents)
-    subprocess.run(["mmd", "-i", a, "::/" + RESULTS], env=mtools_env(), check=True)
-    mcopy("-o", "-i", a, os.path.join(work, "AUTOEXEC.BAT"), "::/AUTOEXEC.BAT")
-    mcopy("-i", a, options.quit, "::/QUIT.COM")
+    mtools("mmd", a, "::/" + RESULTS)
+    mtools("mcopy", a, "-o", os.path.join(work, "AUTOEXEC.BAT"), "::/AUTOEXEC.BAT")
+    mtools("mcopy", a, options.quit, "::/QUIT.COM")
     for path, name in ((os.path.join(work, "RUN.BAT"), "RUN.BAT"),
                        (os.path.join(work, "LEVEL.BAT"), "LEVEL.BAT"),
                        (options.mcabios, "MCABIOS.COM"), (options.err2file, "ERR2FILE.COM"),
                        (options.mark, "MARK.COM")):
-        mcopy("-i", a, path, "::/%s/%s" % (RESULTS, name))
+        mtools("mcopy", a, path, "::/%s/%s" % (RESULTS, name))
 
     started = time.monotonic()
     status = boot(work, options.qemu)
@@ -131,8 +135,7 @@ def main():
     # What the runs left on A:, read back by mtools.
     results = os.path.join(work, "results")
     os.makedirs(results)
-    subprocess.run(["mcopy", "-n", "-s", "-i", a, "::/%s/*" % RESULTS, results],
-                   env=mtools_env(), check=True)
+    mtools("mcopy", a, "-n", "-s", "::/%s/*" % RESULTS, results)
     found = {name.upper(): name for name in os.listdir(results)}
 
     def contents(name):

@@ -31,8 +31,10 @@ sandbox += ["--", "qemu-i386", "-cpu", "486"]
 failures = []
 with tempfile.TemporaryDirectory() as work:
     program = os.path.join(work, "quimbel")
-    subprocess.run(["mcopy", "-n", "-i", image, "::/LINUX/QUIMBEL", program],
-                   env=dict(os.environ, MTOOLSRC="/dev/null"), check=True)
+    # The image open already: mtools reads the name it is given through a shell.
+    with open(image, "rb") as disk:
+        subprocess.run(["mcopy", "-n", "-i", "/dev/fd/%d" % disk.fileno(), "::/LINUX/QUIMBEL", program],
+                       env=dict(os.environ, MTOOLSRC="/dev/null"), pass_fds=(disk.fileno(),), check=True)
     os.chmod(program, stat.S_IRWXU)
     rows = command_lines.linux_rows()
     for row in rows:

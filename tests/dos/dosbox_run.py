@@ -13,6 +13,7 @@ must be one that runs A:\QUIMBEL.COM. The cases, the batch files and the
 checks serve the FreeDOS run of the diskette too.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -140,7 +141,12 @@ def main():
         where = "a directory as C:"
     cases, first_with_mca = dos_cases()
 
-    with tempfile.TemporaryDirectory() as scratch:
+    # DOSBox's mount and imgmount split their line at blanks: the scratch
+    # directory goes where the path holds none, nor anything else odd.
+    base = tempfile.gettempdir()
+    if not re.fullmatch(r"[A-Za-z0-9/._+-]+", base):
+        base = "/tmp"
+    with tempfile.TemporaryDirectory(dir=base) as scratch:
         drive = os.path.join(scratch, "c")
         home = os.path.join(scratch, "home")
         os.mkdir(drive)

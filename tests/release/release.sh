@@ -2,18 +2,25 @@
 # Two copies of the tracked sources as they stand in the working tree, at
 # different paths, each released by scripts/release: the first from a path
 # with a blank, a letter beyond ASCII and a [1] in it, which cpack and
-# file(GLOB) read as a pattern; the second by another user with another
-# umask, later, with a home whose ~/.mtoolsrc mtools refuses, CDPATH=.,
-# the release's own marker for its second pass, and the variables that
-# changed the downloads or broke the build when the release still passed
-# them on. Each leaves nothing in its TMPDIR. Every download the same bytes;
+# file(GLOB) read as a pattern, and a $x and a `touch PWNED`, which a shell
+# reads (mtools hands the image's name to one, make its recipes), through
+# a symlink to the script, into the DIR -out given from a directory
+# d$HOME; the second from a path with a?b beside an axb whose build holds
+# an image, into a DIR o?t
+# beside an oxt holding one, by another user with another umask, later,
+# with a home whose ~/.mtoolsrc mtools refuses, CDPATH=., the release's
+# marker for its second pass set to the pid it runs as, and the variables
+# that changed the downloads or broke the build when the release still
+# passed them on. Each leaves nothing in its TMPDIR and runs nothing: no
+# PWNED anywhere. Every download the same bytes;
 # nothing that reads as an error or warning in what either release printed
 # or logged; SHA256SUMS that sha256sum -c accepts; the zip's members stored
 # with no extra fields, as zipinfo reads them; and the licence and the list
-# of changes in each. A job count make or CMake cannot take is refused at
-# once. And scripts/check-release refuses, with one line and no
-# SHA256SUMS, a package that lacks a file, one that depends on something,
-# and a diskette whose package is another.
+# of changes in each. A job count make or CMake cannot take, and a TMPDIR
+# that is no directory or too long for its tools, are refused at once.
+# And scripts/check-release refuses, with one line and no SHA256SUMS, a
+# package that lacks a file, one that depends on something, and a
+# diskette whose package is another.
 #   release.sh SOURCE WORK
 set -eu
 unset CDPATH
@@ -30,16 +37,26 @@ copy() {
 	(cd "$source" && git ls-files | while IFS= read -r f; do [ -e "$f" ] && printf '%s\n' "$f"; done |
 		tar --no-recursion -T - -cf -) | tar -C "$1" -xf -
 }
-first="$work/with a blank [1]/quimbel-ü"
-second=$work/elsewhere/the-other-copy/quimbel-$version
+first="$work/with a blank [1]/\$x/\`touch PWNED\`/quimbel-ü"
+second="$work/elsewhere/a?b/quimbel-$version"
 copy "$first"
 copy "$second"
 
-mkdir "$work/tmp-a" "$work/tmp-b"
-TMPDIR="$work/tmp-a" "$first/scripts/release" "$work/out-a" >"$work/release-a.log" 2>&1 || {
+mkdir "$work/tmp-a" "$work/tmp-b" "$work/bin" "$work/d\$HOME"
+ln -s "$first/scripts/release" "$work/bin/qrel"
+(cd "$work/d\$HOME" && TMPDIR="$work/tmp-a" "$work/bin/qrel" -out) >"$work/release-a.log" 2>&1 || {
 	cat "$work/release-a.log"
 	exit 1
 }
+a=$work/d\$HOME/-out
+b="$work/elsewhere/o?t"
+# Were the second release's image names read by a shell, a?b and o?t would
+# name these too.
+mkdir -p "$work/elsewhere/axb/quimbel-$version/build-release-i386" "$work/elsewhere/oxt"
+for name in "axb/quimbel-$version/build-release-i386/quimbel-$version.img" \
+	"axb/quimbel-$version/build-release-i386/quimbel-$version.img.new" "oxt/quimbel-$version.img"; do
+	cp "$a/quimbel-$version.img" "$work/elsewhere/$name"
+done
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1; then
 	chown -R 65534:65534 "$work/elsewhere" "$work/tmp-b"
 	as_other="setpriv --reuid=65534 --regid=65534 --clear-groups --"
@@ -58,13 +75,12 @@ printf 'this is no mtools setting\n' >"$work/elsewhere/.mtoolsrc"
 	CFLAGS=-O0 CXXFLAGS=-O0 MAKEFLAGS=-e CXX_FLAGS=-O0 CC=clang CXX=clang++ \
 	CMAKE_TOOLCHAIN_FILE="$work/no-such-toolchain.cmake" CMAKE_BUILD_TYPE=Debug SOURCE_DATE_EPOCH=1 \
 	DEB_HOST_ARCH=armhf LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
-	TZ=Pacific/Kiritimati HOME="$work/elsewhere" CMAKE_BUILD_PARALLEL_LEVEL=3 CDPATH=. QUIMBEL_RELEASE_AGAIN=1 \
-	TMPDIR="$work/tmp-b" $as_other scripts/release "$work/elsewhere/out-b") >"$work/release-b.log" 2>&1 || {
+	TZ=Pacific/Kiritimati HOME="$work/elsewhere" CMAKE_BUILD_PARALLEL_LEVEL=3 CDPATH=. \
+	TMPDIR="$work/tmp-b" sh -c 'QUIMBEL_RELEASE_AGAIN=$$; export QUIMBEL_RELEASE_AGAIN; exec "$@"' sh \
+	$as_other scripts/release "$b") >"$work/release-b.log" 2>&1 || {
 	cat "$work/release-b.log"
 	exit 1
 }
-a=$work/out-a
-b=$work/elsewhere/out-b
 for tmp in "$work/tmp-a" "$work/tmp-b"; do
 	if [ -n "$(ls -A "$tmp")" ]; then
 		echo "the release left in its TMPDIR $tmp:"
@@ -83,6 +99,11 @@ for log in "$work/release-a.log" "$work/release-b.log" "$first"/build-release-*/
 	fi
 done
 
+if [ -n "$(find "$work" -name PWNED)" ] || [ -e PWNED ]; then
+	echo "a release ran what its paths held:"
+	find "$work" . -name PWNED
+	fail=1
+fi
 if [ "$(ls "$a")" != "$(ls "$b")" ]; then
 	echo "the two releases hold different files:"
 	ls "$a" "$b"
@@ -150,10 +171,11 @@ unzip -p "$zip" CHANGES.TXT >"$work/zip-changes"
 cmp "$work/CHANGES.TXT" "$work/zip-changes" || { echo "the zip's CHANGES.TXT is not CHANGES"; fail=1; }
 tar -xzOf "$tarball" "quimbel-$version-linux-i386/CHANGES" >"$work/tar-changes"
 cmp "$source/CHANGES" "$work/tar-changes" || { echo "the tarball's CHANGES is not CHANGES"; fail=1; }
+# mtools reads the image's name through a shell: it gets the image open.
 if [ -f "$diskette" ]; then
-	mcopy -n -i "$diskette" ::LICENSE.TXT "$work/diskette-licence"
+	mcopy -n -i /dev/fd/3 ::LICENSE.TXT "$work/diskette-licence" 3<"$diskette"
 	cmp "$work/LICENSE.TXT" "$work/diskette-licence" || { echo "the diskette's LICENSE.TXT is not LICENSE"; fail=1; }
-	mcopy -n -i "$diskette" ::CHANGES.TXT "$work/diskette-changes"
+	mcopy -n -i /dev/fd/3 ::CHANGES.TXT "$work/diskette-changes" 3<"$diskette"
 	cmp "$work/CHANGES.TXT" "$work/diskette-changes" || { echo "the diskette's CHANGES.TXT is not CHANGES"; fail=1; }
 else
 	echo "no diskette in this release: its licence is not checked"
@@ -170,6 +192,25 @@ for jobs in 65535 4294967296 1025 0; do
 		fail=1
 	fi
 done
+# A TMPDIR the tools cannot use: one line and status 2, at once, not a
+# build's log. cpack's gzip failed under one of 916 bytes.
+printf 'a file\n' >"$work/tmp-file"
+long=$work/tmp-long
+while [ ${#long} -lt 1000 ]; do long=$long/$(printf '%0100d' 0); done
+mkdir -p "$long"
+while IFS='|' read -r tmpdir why; do
+	status=0
+	TMPDIR=$tmpdir timeout 20 "$first/scripts/release" "$work/out-tmpdir" >"$work/tmpdir.log" 2>&1 || status=$?
+	if [ "$status" != 2 ] || [ "$(wc -l <"$work/tmpdir.log")" != 1 ] || ! grep -qF "$why" "$work/tmpdir.log"; then
+		echo "TMPDIR=$tmpdir gave status $status (want 2 and one line with '$why'):"
+		head -n 5 "$work/tmpdir.log"
+		fail=1
+	fi
+done <<TABLE
+$work/tmp-file|TMPDIR is not a directory the release can write in
+$work/no-such-tmp|TMPDIR is not a directory the release can write in
+$long|TMPDIR is ${#long} bytes long
+TABLE
 
 # scripts/check-release on doctored copies of the release, each with the
 # release's SHA256SUMS beside it: one line naming the file, status 1, and
@@ -204,8 +245,8 @@ sed -i 's/^Architecture: i386$/&\nDepends: libc6/' "$work/unpacked/DEBIAN/contro
 repack
 refused "an i386 package that depends on libc6" "$i386_deb depends on something: Depends: libc6"
 doctor
-MTOOLSRC=/dev/null mcopy -o -i "$work/doctored/quimbel-$version.img" "$work/doctored/quimbel_${version}_amd64.deb" \
-	::/LINUX/QUIMBEL.DEB
+MTOOLSRC=/dev/null mcopy -o -i /dev/fd/3 "$work/doctored/quimbel_${version}_amd64.deb" ::/LINUX/QUIMBEL.DEB \
+	3<>"$work/doctored/quimbel-$version.img"
 refused "a diskette with the amd64 package" "quimbel-$version.img's LINUX\\QUIMBEL.DEB is not $i386_deb"
 
 # The release itself, where a package lacks a file the list gives it: the

@@ -2,8 +2,9 @@
 # changelog_date.sh CMAKE CHANGELOG.CMAKE WORK: cmake/changelog.cmake, the
 # configure step's reader of the changelog's top entry, on a table of
 # changelogs: a date it takes gives the time GNU date gives, and a
-# changelog it cannot read, or whose top entry is not the project's
-# version, stops it with a line that says why.
+# changelog it cannot read, whose top entry is not the project's version,
+# or whose date the zip's and the diskette's DOS times cannot hold, stops
+# it with a line that says why.
 set -eu
 cmake=$1
 reader=$2
@@ -24,11 +25,13 @@ read_time() {
 	"$cmake" -DQUIMBEL_CHANGELOG="$work/changelog" -DPROJECT_VERSION=1.0.1 -P "$reader" 2>&1
 }
 
-# Leap days of each kind, a year's first and last second, a day without a
-# leading zero and the epoch itself.
-for date in "Thu, 24 Dec 2026 00:00:00" "Tue, 29 Feb 2028 13:45:07" "Tue, 29 Feb 2000 23:59:59" \
-	"Wed, 28 Feb 2001 23:59:59" "Thu, 1 Mar 2001 08:09:09" "Sat, 01 Jan 2000 00:00:00" \
-	"Fri, 31 Dec 2100 23:59:59" "Thu, 01 Jan 1970 00:00:00"; do
+# Leap days of each kind, a year's first and last DOS time (even seconds),
+# a day without a leading zero, 08 and 09, and the first and last days DOS
+# holds.
+for date in "Thu, 24 Dec 2026 00:00:00" "Tue, 29 Feb 2028 13:45:06" "Tue, 29 Feb 2000 23:59:58" \
+	"Wed, 28 Feb 2001 23:59:58" "Thu, 1 Mar 2001 09:08:08" "Sat, 01 Jan 2000 00:00:00" \
+	"Fri, 31 Dec 2100 23:59:58" "Tue, 01 Jan 1980 00:00:00" "Sat, 31 Dec 2107 00:00:00" \
+	"Sat, 31 Dec 2107 23:59:58"; do
 	entry 1.0.1 "$date +0000" >"$work/changelog"
 	want=$(date -u -d "$date UTC" +%s)
 	got=$(read_time) || got="failed: $got"
@@ -58,6 +61,11 @@ done <<'TABLE'
 1.0.1|Thu, 24 Dec 2026 00:00:00 +0100|a time in UTC
 1.0.1|Thu, 24 December 2026 00:00:00 +0000|a time in UTC
 1.0.1|24 Dec 2026|a time in UTC
+1.0.1|Thu, 01 Jan 1970 00:00:00 +0000|no DOS time
+1.0.1|Mon, 31 Dec 1979 23:59:58 +0000|no DOS time
+1.0.1|Sat, 31 Dec 2107 23:59:59 +0000|no DOS time
+1.0.1|Sun, 01 Jan 2108 00:00:00 +0000|no DOS time
+1.0.1|Tue, 29 Feb 2028 13:45:07 +0000|no DOS time
 TABLE
 printf 'A change with no heading.\n' >"$work/changelog"
 if got=$(read_time) || ! printf '%s\n' "$got" | grep -qF "not 'quimbel (VERSION)"; then
