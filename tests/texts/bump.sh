@@ -43,7 +43,7 @@ if ! configure; then
 	cat "$work/configure.log"
 	exit 1
 fi
-th=$(head -n 1 "$work/build/man/quimbel.8")
+th=$(head -n 1 "$work/build/man/quimbel.8" 2>/dev/null || true)
 case $th in
 ".TH QUIMBEL 8 $day \"quimbel $new\" "*) ;;
 *)
@@ -51,7 +51,7 @@ case $th in
 	fail=1
 	;;
 esac
-first=$(sed -n 4p "$work/build/CHANGES")
+first=$(sed -n 4p "$work/build/CHANGES" 2>/dev/null || true)
 if [ "$first" != "$heading" ]; then
 	echo "CHANGES of $new names '$first' first (want '$heading')"
 	fail=1

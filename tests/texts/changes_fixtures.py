@@ -30,7 +30,7 @@ def run(changelog):
     out.unlink(missing_ok=True)
     result = subprocess.run([cmake, f"-DCHANGELOG={work / 'changelog'}", f"-DOUT={out}", "-P", script],
                             capture_output=True, text=True)
-    return result, out.read_text(encoding="ascii") if out.exists() else None
+    return result, out.read_text(encoding="ascii", errors="replace") if out.exists() else None
 
 
 LONG = ("  * One two three four five six seven eight nine ten eleven twelve thirteen\n"
