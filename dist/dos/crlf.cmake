@@ -1,7 +1,10 @@
-# Writes IN to OUT with @VERSION@ filled in and every line end as CR LF.
+# Writes IN to OUT with every line end as CR LF and, where VERSION is
+# given, @VERSION@ filled in.
 cmake_minimum_required(VERSION 3.16)
 file(READ ${IN} text)
-string(CONFIGURE "${text}" text @ONLY)
+if(DEFINED VERSION)
+  string(CONFIGURE "${text}" text @ONLY)
+endif()
 string(REPLACE "\r\n" "\n" text "${text}")
 string(REPLACE "\n" "\r\n" text "${text}")
 file(WRITE ${OUT} "${text}")

@@ -6,10 +6,10 @@ the changelog's top entry and the serial number that day, the 1.44 MB
 FAT12 layout, and the same bytes when it is made again.
 
 Usage: contents.py IMAGE make-image.sh QUIMBEL.COM README.TXT CHANGES.TXT LICENSE.TXT QUIMBEL STRIP
-         QUIMBEL.8 DISKETTE_DEB RELEASE_DEB
+         QUIMBEL.8 DISKETTE_DEB RELEASE_DEB CHANGES
 (README.TXT, CHANGES.TXT and LICENSE.TXT as staged with CR LF; QUIMBEL unstripped;
-DISKETTE_DEB the package the diskette was made with, RELEASE_DEB one made
-by cpack the release's way)
+QUIMBEL.8 and CHANGES as the build made them; DISKETTE_DEB the package the
+diskette was made with, RELEASE_DEB one made by cpack the release's way)
 """
 import datetime
 import os
@@ -23,8 +23,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 import changelog  # noqa: E402
 from downloads import members  # noqa: E402
 
-(image, make_image, com, readme, changes, licence, program, strip, man_page, diskette_deb,
- release_deb) = sys.argv[1:12]
+(image, make_image, com, readme, changes_txt, licence, program, strip, man_page, diskette_deb,
+ release_deb, changes) = sys.argv[1:13]
 RELEASE_TIME = changelog.release_time()
 released = datetime.datetime.fromtimestamp(RELEASE_TIME, datetime.timezone.utc)
 # As mdir shows it: "2026-12-24   0:00", and the serial "2026-1224".
@@ -55,7 +55,7 @@ with tempfile.TemporaryDirectory() as work:
     want = {
         "::/QUIMBEL.COM": read(com),
         "::/README.TXT": read(readme),
-        "::/CHANGES.TXT": read(changes),
+        "::/CHANGES.TXT": read(changes_txt),
         "::/LICENSE.TXT": read(licence),
         "::/LINUX/QUIMBEL": read(stripped),
         "::/LINUX/QUIMBEL.8": read(man_page),
@@ -65,7 +65,7 @@ with tempfile.TemporaryDirectory() as work:
         text = want[name]
         if b"\r\n" not in text or text.count(b"\n") != text.count(b"\r\n"):
             failures.append("%s as staged has a line end other than CR LF" % name)
-    if want["::/CHANGES.TXT"] != changelog.CHANGES.read_bytes().replace(b"\n", b"\r\n"):
+    if want["::/CHANGES.TXT"] != read(changes).replace(b"\n", b"\r\n"):
         failures.append("CHANGES.TXT as staged is not CHANGES with CR LF line ends")
 
     # Every entry, with the directory itself, in the order it was written.
@@ -115,7 +115,7 @@ with tempfile.TemporaryDirectory() as work:
 
     # Made again now, from copies with today's times: the same bytes.
     again = os.path.join(work, "again.img")
-    subprocess.run([make_image, again, str(RELEASE_TIME), com, readme, changes, licence, stripped, man_page,
+    subprocess.run([make_image, again, str(RELEASE_TIME), com, readme, changes_txt, licence, stripped, man_page,
                     diskette_deb],
                    env=dict(os.environ, TZ="Pacific/Chatham"), check=True)
     if read(again) != read(image):

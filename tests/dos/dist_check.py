@@ -16,7 +16,7 @@ from headings import underline_faults  # noqa: E402
 import changelog  # noqa: E402
 from downloads import members  # noqa: E402
 
-archive, com = sys.argv[1], sys.argv[2]
+archive, com, changes = sys.argv[1], sys.argv[2], sys.argv[3]
 licence = pathlib.Path(__file__).resolve().parents[2] / "LICENSE"
 failures = []
 
@@ -61,8 +61,9 @@ with zipfile.ZipFile(archive) as z:
             if b"@VERSION@" in text:
                 failures.append(f"{name} still holds @VERSION@")
             failures += underline_faults(name, text.decode("ascii", "replace"))
-        if z.read("CHANGES.TXT") != changelog.CHANGES.read_bytes().replace(b"\n", b"\r\n"):
-            failures.append("CHANGES.TXT is not CHANGES with CR LF line ends")
+        with open(changes, "rb") as f:
+            if z.read("CHANGES.TXT") != f.read().replace(b"\n", b"\r\n"):
+                failures.append("CHANGES.TXT is not the build's CHANGES with CR LF line ends")
         # DOS keeps local times: the archive's are the release's in UTC.
         released = datetime.datetime.fromtimestamp(changelog.release_time(), datetime.timezone.utc)
         for info in z.infolist():

@@ -1,6 +1,6 @@
 """The Linux distribution archive: quimbel (the stripped library-free i386
-hardware build), quimbel.8, README, CHANGES and LICENSE in one directory,
-with the metadata that makes it the same bytes on every build: every time
+hardware build), quimbel.8 and CHANGES as the build made them, README and
+LICENSE in one directory, with the metadata that makes it the same bytes on every build: every time
 the changelog's top entry's."""
 import pathlib
 import struct
@@ -14,7 +14,7 @@ from headings import underline_faults  # noqa: E402
 import changelog  # noqa: E402
 from downloads import members as listed_members, octal  # noqa: E402
 
-archive, program, strip, man_page, version, library_check = sys.argv[1:7]
+archive, program, strip, man_page, changes, version, library_check = sys.argv[1:8]
 top = f"quimbel-{version}-linux-i386"
 licence = pathlib.Path(__file__).resolve().parents[2] / "LICENSE"
 RELEASE_TIME = changelog.release_time()
@@ -33,6 +33,8 @@ with tempfile.TemporaryDirectory() as work:
         expected_program = f.read()
     with open(man_page, "rb") as f:
         expected_man = f.read()
+    with open(changes, "rb") as f:
+        expected_changes = f.read()
 
     with tarfile.open(archive, "r:gz") as tar:
         members = tar.getmembers()
@@ -71,9 +73,9 @@ with tempfile.TemporaryDirectory() as work:
             if check.returncode != 0:
                 failures.append("quimbel in the archive needs more than the kernel:\n" + check.stdout)
         if content("quimbel.8") != expected_man:
-            failures.append("quimbel.8 in the archive differs from man/quimbel.8")
-        if content("CHANGES") != changelog.CHANGES.read_bytes():
-            failures.append("CHANGES in the archive differs from the source's")
+            failures.append("quimbel.8 in the archive differs from the build's")
+        if content("CHANGES") != expected_changes:
+            failures.append("CHANGES in the archive differs from the build's")
         if content("LICENSE") != licence.read_bytes():
             failures.append("LICENSE in the archive differs from the source's")
         readme = content("README").decode("ascii", "replace")

@@ -164,13 +164,14 @@ for arch in i386 amd64; do
 		fail=1
 	fi
 done
-# The list of changes, as CHANGES in the tarball and CHANGES.TXT with CR LF
-# for DOS.
-sed 's/$/\r/' "$source/CHANGES" >"$work/CHANGES.TXT"
+# The list of changes, as the release's build made it from the changelog:
+# CHANGES in the tarball and CHANGES.TXT with CR LF for DOS.
+changes=$first/build-release-i386/CHANGES
+sed 's/$/\r/' "$changes" >"$work/CHANGES.TXT"
 unzip -p "$zip" CHANGES.TXT >"$work/zip-changes"
 cmp "$work/CHANGES.TXT" "$work/zip-changes" || { echo "the zip's CHANGES.TXT is not CHANGES"; fail=1; }
 tar -xzOf "$tarball" "quimbel-$version-linux-i386/CHANGES" >"$work/tar-changes"
-cmp "$source/CHANGES" "$work/tar-changes" || { echo "the tarball's CHANGES is not CHANGES"; fail=1; }
+cmp "$changes" "$work/tar-changes" || { echo "the tarball's CHANGES is not CHANGES"; fail=1; }
 # mtools reads the image's name through a shell: it gets the image open.
 if [ -f "$diskette" ]; then
 	mcopy -n -i /dev/fd/3 ::LICENSE.TXT "$work/diskette-licence" 3<"$diskette"
