@@ -45,6 +45,11 @@ function(quimbel_stale_text faults source name version date)
     string(REGEX MATCHALL "(^|[^0-9])[12][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]([^0-9]|$)" iso_days "${line}")
     string(REGEX MATCHALL "(^|[^0-9])[0-3]?[0-9] ([Jj]an|[Ff]eb|[Mm]ar|[Aa]pr|[Mm]ay|[Jj]un|[Jj]ul|[Aa]ug|[Ss]ep|[Oo]ct|[Nn]ov|[Dd]ec)[a-z]* [12][0-9][0-9][0-9]([^0-9]|$)"
       written_days "${line}")
+    if(date STREQUAL "")
+      # The developers' texts name days of their own, such as the bounds of DOS times.
+      set(iso_days "")
+      set(written_days "")
+    endif()
     foreach(day IN LISTS iso_days written_days)
       string(REGEX MATCH "[0-9]+[- ][A-Za-z0-9]+[- ][0-9]+" day "${day}")
       set(named_date "${day}")
@@ -79,7 +84,11 @@ function(quimbel_check_texts source version date)
       quimbel_list_safe(fault back)
       message(NOTICE "quimbel: ${fault}")
     endforeach()
-    message(FATAL_ERROR "quimbel: the texts above name another release than ${version} of ${date}")
+    set(release "${version}")
+    if(NOT date STREQUAL "")
+      string(APPEND release " of ${date}")
+    endif()
+    message(FATAL_ERROR "quimbel: the texts above name another release than ${release}")
   endif()
 endfunction()
 
@@ -98,12 +107,16 @@ if(caller_epoch STREQUAL "")
   unset(ENV{SOURCE_DATE_EPOCH})
 endif()
 
-set(QUIMBEL_TEXTS README.md CONTRIBUTING.md LICENSE dist/linux/README dist/dos/README.TXT
+# What the downloads ship names no other version nor day; the READMEs of
+# the sources no other version.
+set(QUIMBEL_TEXTS LICENSE dist/linux/README dist/dos/README.TXT
   man/quimbel.8 man/quimbel-emulated.1 packaging/copyright packaging/default packaging/init.d)
-foreach(name IN LISTS QUIMBEL_TEXTS)
+set(QUIMBEL_SOURCE_TEXTS README.md CONTRIBUTING.md)
+foreach(name IN LISTS QUIMBEL_TEXTS QUIMBEL_SOURCE_TEXTS)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name})
 endforeach()
 quimbel_check_texts(${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} ${QUIMBEL_RELEASE_DATE} ${QUIMBEL_TEXTS})
+quimbel_check_texts(${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} "" ${QUIMBEL_SOURCE_TEXTS})
 
 set(QUIMBEL_MAN_PAGE ${PROJECT_BINARY_DIR}/man/quimbel.8)
 configure_file(man/quimbel.8 ${QUIMBEL_MAN_PAGE} @ONLY)

@@ -20,8 +20,9 @@ fail=0
 old=$(sed -n 's/^project(quimbel VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
 new=$old.1
 # Now, in the changelog's form: no later than the machine's clock, and
-# after every entry already there.
+# after every entry already there; an even second, as DOS times are.
 now=$(date -u +%s)
+now=$((now - now % 2))
 stamp=$(LC_ALL=C date -u -d "@$now" '+%a, %d %b %Y %H:%M:%S +0000')
 day=$(date -u -d "@$now" +%Y-%m-%d)
 heading="$new, $(LC_ALL=C date -u -d "@$now" '+%-d %B %Y')"
