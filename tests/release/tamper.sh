@@ -12,6 +12,9 @@
 #   tamper.sh SOURCE WORK [CHECK]
 # CHECK, the copy's scripts/check-release by default, is the check to try
 # (an older one, to see which rows it let through).
+# The tamperings are called by name from the table, and the names of
+# directories are shell text on purpose.
+# shellcheck disable=SC2317,SC2016
 set -eu
 unset CDPATH
 source=$1
@@ -310,7 +313,7 @@ os.execv(sys.argv[1], sys.argv[1:])' "$check" "$work/interrupted" "$version" >/d
 		kill -s "$signal" -- "-$!" 2>/dev/null || true
 		wait $! 2>/dev/null || true
 		if [ -n "$(ls -A "$work/tmp")" ]; then
-			echo "check-release, sent $signal after $delay s, left in its TMPDIR:" $(ls -A "$work/tmp")
+			echo "check-release, sent $signal after $delay s, left in its TMPDIR: $(ls -A "$work/tmp")"
 			rm -rf "${work:?}/tmp/"*
 			fail=1
 		fi
