@@ -103,6 +103,15 @@ t_i386_amd64_static() {
 	cp "$(command -v busybox)" "$u/usr/bin/quimbel-emulated"
 	repack i386
 }
+t_i386_dynamic() {
+	unpack i386
+	strip -o "$u/usr/bin/quimbel-emulated" "$copy/build-release-i386/quimbel-without-ports"
+	repack i386
+}
+t_repacked() {
+	unpack i386
+	repack i386
+}
 t_i386_empty_program() {
 	unpack i386
 	: >"$u/usr/bin/quimbel-emulated"
@@ -240,6 +249,8 @@ row() { # row TAMPERING FILE WHAT: FILE named in the refusal, with WHAT
 }
 row t_amd64_i386_program "$amd64's ./usr/bin/quimbel-emulated" "is an ELF program for i386, not amd64"
 row t_i386_amd64_static "$i386's ./usr/bin/quimbel-emulated" "is an ELF program for amd64, not i386"
+row t_i386_dynamic "$i386's ./usr/bin/quimbel-emulated" "needs a shared library (a PT_INTERP segment)"
+row t_repacked "$i386" "is not the build-release-i386/release-deb/$i386 the build made"
 row t_i386_empty_program "$i386's ./usr/bin/quimbel-emulated" "is empty"
 row t_amd64_script "$amd64's ./usr/bin/quimbel-emulated" "is a script"
 row t_recommends "$amd64" "Recommends: mtools"
