@@ -1,0 +1,333 @@
+#!/bin/sh
+# scripts/check-release against what a finished release must not ship.
+# One release from a copy of the tracked sources; then one row per
+# tampering, each done to a fresh copy of it (a package rebuilt with
+# dpkg-deb -R and -b as a packager would, the diskette's copy of the i386
+# package and files updated with mcopy where they must agree): each is
+# refused with status 1, one line on stderr naming the file and what is
+# wrong, nothing on stdout, and no SHA256SUMS. The untampered release
+# passes, silently and with the same SHA256SUMS as the release wrote, from
+# directories whose names mtools would read through a shell; an interrupted
+# check leaves nothing in its TMPDIR.
+#   tamper.sh SOURCE WORK [CHECK]
+# CHECK, the copy's scripts/check-release by default, is the check to try
+# (an older one, to see which rows it let through).
+# The tamperings are called by name from the table, and the names of
+# directories are shell text on purpose.
+# shellcheck disable=SC2317,SC2016
+set -eu
+unset CDPATH
+source=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd -P -- "$work" && pwd)
+version=$(sed -n 's/^project(quimbel VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+copy=$work/sources
+check=${3:-$copy/scripts/check-release}
+mkdir -p "$copy"
+# Files deleted in the working tree stay out, as in a commit of it.
+(cd "$source" && git ls-files | while IFS= read -r f; do [ -e "$f" ] && printf '%s\n' "$f"; done |
+	tar --no-recursion -T - -cf -) | tar -C "$copy" -xf -
+release=$work/release
+"$copy/scripts/release" "$release" >"$work/release.log" 2>&1 || {
+	cat "$work/release.log"
+	exit 1
+}
+epoch=$(sed -n 's/^set(CPACK_QUIMBEL_RELEASE_TIME "\([0-9]*\)")$/\1/p' "$copy/build-release-i386/CPackConfig.cmake")
+MTOOLSRC=/dev/null
+MTOOLS_NO_VFAT=1
+export MTOOLSRC MTOOLS_NO_VFAT
+fail=0
+
+zip=quimbel-$version-dos.zip
+tarball=quimbel-$version-linux-i386.tar.gz
+diskette=quimbel-$version.img
+i386=quimbel_${version}_i386.deb
+amd64=quimbel_${version}_amd64.deb
+top=quimbel-$version-linux-i386
+d=$work/doctored
+u=$work/unpacked
+
+# unpack ARCH: the package, as dpkg-deb -R gives it, in $u.
+unpack() {
+	rm -rf "$u"
+	dpkg-deb -R "$d/quimbel_${version}_$1.deb" "$u"
+}
+# repack ARCH [OPTION...]: $u as that package again, with md5sums made
+# anew unless $stale_sums is set, dated the release as cpack dates it; the
+# i386 one on the diskette too.
+repack() {
+	arch=$1
+	shift
+	if [ -z "${stale_sums-}" ]; then
+		(cd "$u" && find . -path ./DEBIAN -prune -o -type f -print | sed 's|^\./||' | LC_ALL=C sort |
+			while IFS= read -r f; do md5sum -- "$f"; done) >"$work/md5sums"
+		mv "$work/md5sums" "$u/DEBIAN/md5sums"
+	fi
+	SOURCE_DATE_EPOCH=$epoch dpkg-deb --root-owner-group -Zgzip "$@" -b "$u" "$d/quimbel_${version}_$arch.deb" \
+		>/dev/null
+	[ "$arch" != i386 ] || on_diskette "$d/$i386" LINUX/QUIMBEL.DEB
+}
+# on_diskette FILE NAME: FILE as the diskette's NAME, the image reached
+# from its own directory by a plain name.
+on_diskette() {
+	(cd "$d" && mcopy -o -i "./$diskette" "$1" "::/$2")
+}
+# rezip: the zip made anew from $work/zip as the build makes it.
+rezip() {
+	rm -f "$d/$zip"
+	(cd "$work/zip" && touch -h -d "@$epoch" QUIMBEL.COM README.TXT CHANGES.TXT LICENSE.TXT &&
+		TZ=UTC zip -q -X -0 -D -y "$d/$zip" QUIMBEL.COM README.TXT CHANGES.TXT LICENSE.TXT)
+}
+unzip_release() {
+	rm -rf "$work/zip"
+	mkdir "$work/zip"
+	(cd "$work/zip" && unzip -q "$d/$zip")
+}
+program() {
+	printf '#!/bin/sh\necho quimbel\n' >"$1"
+	chmod 755 "$1"
+}
+
+# The tamperings, one a function.
+t_amd64_i386_program() {
+	unpack i386
+	cp "$u/usr/bin/quimbel-emulated" "$work/emulated-i386"
+	unpack amd64
+	cp "$work/emulated-i386" "$u/usr/bin/quimbel-emulated"
+	repack amd64
+}
+t_i386_amd64_static() {
+	unpack i386
+	cp "$(command -v busybox)" "$u/usr/bin/quimbel-emulated"
+	repack i386
+}
+t_i386_dynamic() {
+	unpack i386
+	strip -o "$u/usr/bin/quimbel-emulated" "$copy/build-release-i386/quimbel-without-ports"
+	repack i386
+}
+t_repacked() {
+	unpack i386
+	repack i386
+}
+t_i386_empty_program() {
+	unpack i386
+	: >"$u/usr/bin/quimbel-emulated"
+	repack i386
+}
+t_amd64_script() {
+	unpack amd64
+	program "$u/usr/bin/quimbel-emulated"
+	repack amd64
+}
+field() { # field ARCH SED-SCRIPT
+	unpack "$1"
+	sed -i "$2" "$u/DEBIAN/control"
+	repack "$1"
+}
+t_recommends() { field amd64 '/^Depends:/a Recommends: mtools'; }
+t_pre_depends() { field amd64 '/^Depends:/a Pre-Depends: dpkg'; }
+t_depends_continued() { field amd64 's/^Depends: .*/&\n , libevil1/'; }
+t_conflicts() { field i386 '/^Architecture:/a Conflicts: dpkg'; }
+t_breaks() { field i386 '/^Architecture:/a Breaks: libc6'; }
+t_essential() { field i386 '/^Architecture:/a Essential: yes'; }
+t_xz() {
+	unpack i386
+	repack i386 -Zxz
+}
+t_stale_sums() {
+	unpack i386
+	stale_sums=1
+	sed -i '1s/^./0/; 1s/^00/11/' "$u/DEBIAN/md5sums"
+	repack i386
+	unset stale_sums
+}
+t_postinst() {
+	unpack i386
+	printf 'rm -f /etc/default/quimbel\n' >>"$u/DEBIAN/postinst"
+	repack i386
+}
+t_empty_conffiles() {
+	unpack amd64
+	: >"$u/DEBIAN/conffiles"
+	repack amd64
+}
+t_empty_boot_script() {
+	unpack amd64
+	: >"$u/etc/init.d/quimbel"
+	repack amd64
+}
+t_man_page_title_alone() {
+	unpack amd64
+	gzip -dc "$u/usr/share/man/man8/quimbel.8.gz" | sed -n '/^\.TH /p' | gzip -9n >"$work/page.gz"
+	mv "$work/page.gz" "$u/usr/share/man/man8/quimbel.8.gz"
+	repack amd64
+}
+t_empty_com() {
+	unzip_release
+	: >"$work/zip/QUIMBEL.COM"
+	rezip
+	on_diskette "$work/zip/QUIMBEL.COM" QUIMBEL.COM
+}
+t_image_cut() { truncate -s 64K "$d/$diskette"; }
+t_image_grown() { head -c 102400 /dev/zero >>"$d/$diskette"; }
+t_after_zip() { printf 'PK\005\006 and more' >>"$d/$zip"; }
+t_zip_cut() { truncate -s 4000 "$d/$zip"; }
+t_second_gzip() { printf 'more\n' | gzip -9n >>"$d/$tarball"; }
+t_tar_extra() {
+	rm -rf "$work/tar"
+	mkdir "$work/tar"
+	tar -C "$work/tar" -xzf "$d/$tarball"
+	cp "$work/tar/$top/README" "$work/tar/$top/README x"
+	(cd "$work/tar" && tar --sort=name --owner=root:0 --group=root:0 --mode=u=rwX,go=rX --mtime="@$epoch" \
+		--format=gnu -cf - "$top") | gzip -9n >"$d/$tarball"
+}
+t_ar_member() {
+	# An ar member's header: name, date, owner, group, mode, size, "`\n".
+	printf '%-16s%-12s%-6s%-6s%-8s%-10s`\n' extra "$epoch" 0 0 100644 2 >>"$d/$i386"
+	printf 'x\n' >>"$d/$i386"
+	on_diskette "$d/$i386" LINUX/QUIMBEL.DEB
+}
+t_blank_name() {
+	unpack amd64
+	cp "$u/usr/sbin/quimbel" "$u/usr/sbin/quimbel evil"
+	repack amd64
+}
+t_zip_symlink() {
+	unzip_release
+	mkdir -p "$work/elsewhere"
+	mv "$work/zip/README.TXT" "$work/elsewhere/README.TXT"
+	ln -s "$work/elsewhere/README.TXT" "$work/zip/README.TXT"
+	rezip
+}
+t_zip_dos_attributes() {
+	# README.TXT's central directory entry marked hidden (DOS attribute 02h).
+	python3 - "$d/$zip" <<'EOF'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+end = data.rfind(b"PK\x05\x06")
+entry = struct.unpack_from("<I", data, end + 16)[0]
+while data[entry:entry + 4] == b"PK\x01\x02":
+    name_length, extra_length, comment_length = struct.unpack_from("<HHH", data, entry + 28)
+    if data[entry + 46:entry + 46 + name_length] == b"README.TXT":
+        data[entry + 38] |= 0x02
+    entry += 46 + name_length + extra_length + comment_length
+open(sys.argv[1], "wb").write(data)
+EOF
+}
+t_diskette_hidden() {
+	printf 'nothing to see\r\n' >"$work/HIDDEN.TXT"
+	on_diskette "$work/HIDDEN.TXT" HIDDEN.TXT
+	(cd "$d" && mattrib -i "./$diskette" +h ::/HIDDEN.TXT)
+}
+t_diskette_system() {
+	printf 'nothing to see\r\n' >"$work/IBMBIO.COM"
+	on_diskette "$work/IBMBIO.COM" IBMBIO.COM
+	(cd "$d" && mattrib -i "./$diskette" +s ::/IBMBIO.COM)
+}
+t_diskette_listed_hidden() { (cd "$d" && mattrib -i "./$diskette" +h ::/README.TXT); }
+t_stray_file() { cp "$d/$zip" "$d/quimbel-1.0.0-dos.zip"; }
+
+let_through=0
+row() { # row TAMPERING FILE WHAT: FILE named in the refusal, with WHAT
+	rm -rf "$d"
+	cp -R "$release" "$d"
+	"$1"
+	status=0
+	"$check" "$d" "$version" >"$work/check.out" 2>"$work/check.err" || status=$?
+	[ "$status" != 0 ] || let_through=$((let_through + 1))
+	if [ "$status" != 1 ] || [ -s "$work/check.out" ] || [ "$(wc -l <"$work/check.err")" != 1 ] ||
+		! grep -qF -- "$2" "$work/check.err" || ! grep -qF -- "$3" "$work/check.err" ||
+		[ -e "$d/SHA256SUMS" ]; then
+		echo "check-release after $1 gave status $status (want 1, one line naming $2 with '$3', no SHA256SUMS):"
+		cat "$work/check.out" "$work/check.err"
+		ls "$d"
+		fail=1
+	fi
+}
+row t_amd64_i386_program "$amd64's ./usr/bin/quimbel-emulated" "is an ELF program for i386, not amd64"
+row t_i386_amd64_static "$i386's ./usr/bin/quimbel-emulated" "is an ELF program for amd64, not i386"
+row t_i386_dynamic "$i386's ./usr/bin/quimbel-emulated" "needs a shared library (a PT_INTERP segment)"
+row t_repacked "$i386" "is not the build-release-i386/release-deb/$i386 the build made"
+row t_i386_empty_program "$i386's ./usr/bin/quimbel-emulated" "is empty"
+row t_amd64_script "$amd64's ./usr/bin/quimbel-emulated" "is a script"
+row t_recommends "$amd64" "Recommends: mtools"
+row t_pre_depends "$amd64" "Pre-Depends: dpkg"
+row t_depends_continued "$amd64" "Depends goes on over a second line: ' , libevil1'"
+row t_conflicts "$i386" "Conflicts: dpkg"
+row t_breaks "$i386" "Breaks: libc6"
+row t_essential "$i386" "Essential: yes"
+row t_xz "$i386" "control.tar.xz, which old dpkg cannot read"
+row t_stale_sums "$i386's md5sums" "another sum"
+row t_postinst "$i386's postinst" "is not packaging/postinst as built"
+row t_empty_conffiles "$amd64's conffiles" "is not packaging/conffiles as built"
+row t_empty_boot_script "$amd64's ./etc/init.d/quimbel" "is not packaging/init.d as built"
+row t_man_page_title_alone "$amd64's ./usr/share/man/man8/quimbel.8.gz" "is not man/quimbel.8 as built"
+row t_empty_com "$zip's QUIMBEL.COM" "is not build-release-i386/QUIMBEL.COM as built (0 bytes"
+row t_image_cut "$diskette" "is 65536 bytes, not a 1.44 MB diskette's 1474560"
+row t_image_grown "$diskette" "is 1576960 bytes"
+row t_after_zip "$zip" "holds 13 bytes after its end-of-central-directory record"
+row t_zip_cut "$zip" "has no end-of-central-directory record"
+row t_second_gzip "$tarball" "after its gzip member (a second gzip member)"
+row t_tar_extra "$tarball" "holds $top/README x, which is not in dist/downloads.list"
+row t_ar_member "$i386" "holds the ar member extra after"
+row t_blank_name "$amd64" "holds ./usr/sbin/quimbel evil, which is not in dist/downloads.list"
+row t_zip_symlink "$zip's README.TXT" "is a symlink"
+row t_zip_dos_attributes "$zip's README.TXT" "carries DOS attributes 0x02"
+row t_diskette_hidden "$diskette" "holds HIDDEN.TXT, which is not in dist/downloads.list"
+row t_diskette_system "$diskette" "holds IBMBIO.COM, which is not in dist/downloads.list"
+row t_diskette_listed_hidden "$diskette's README.TXT" "is hidden"
+row t_stray_file "quimbel-1.0.0-dos.zip" "is no file of release $version"
+echo "$let_through of the tamperings passed $check"
+
+# The untampered release passes, saying nothing, with the release's own
+# SHA256SUMS, from directories whose names mtools would read through a
+# shell: no command in them runs, and no other directory that a pattern
+# in them matches is read.
+mkdir "$work/names"
+cp -R "$release" "$work/names/axb"
+# Beside a?b, a diskette that the check would refuse.
+(cd "$work/names/axb" && mcopy -o -i "./$diskette" "./$amd64" ::/LINUX/QUIMBEL.DEB)
+for name in 'o$(touch PWNED)' 'a?b' 'b`touch PWNED`' 'o;touch PWNED' '*'; do
+	rm -rf "$work/names/$name"
+	cp -R "$release" "$work/names/$name"
+	rm "$work/names/$name/SHA256SUMS"
+	status=0
+	(cd "$work/names" && "$check" "$name" "$version") >"$work/check.out" 2>&1 || status=$?
+	if [ "$status" != 0 ] || [ -s "$work/check.out" ] || [ -e "$work/names/PWNED" ] ||
+		! cmp -s "$release/SHA256SUMS" "$work/names/$name/SHA256SUMS"; then
+		echo "check-release in '$name' gave status $status (want 0, no output, the release's SHA256SUMS):"
+		cat "$work/check.out"
+		ls "$work/names"
+		fail=1
+	fi
+	rm -f "$work/names/PWNED"
+	rm -rf "$work/names/$name"
+done
+
+# An interrupt at any point, sent to the check's process group as a
+# terminal sends it, leaves nothing in TMPDIR: the old check left the
+# dpkg-deb.XXXXXX of a dpkg-deb killed halfway there.
+mkdir "$work/tmp"
+cp -R "$release" "$work/interrupted"
+for delay in 0.05 0.1 0.15 0.2 0.25 0.3 0.35 0.4; do
+	for signal in INT TERM HUP; do
+		# A group of its own, and INT heeded, which sh ignores for a command
+		# it starts with &.
+		TMPDIR=$work/tmp python3 -c 'import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.setpgid(0, 0)
+os.execv(sys.argv[1], sys.argv[1:])' "$check" "$work/interrupted" "$version" >/dev/null 2>&1 &
+		sleep "$delay"
+		kill -s "$signal" -- "-$!" 2>/dev/null || true
+		wait $! 2>/dev/null || true
+		if [ -n "$(ls -A "$work/tmp")" ]; then
+			echo "check-release, sent $signal after $delay s, left in its TMPDIR: $(ls -A "$work/tmp")"
+			rm -rf "${work:?}/tmp/"*
+			fail=1
+		fi
+	done
+done
+exit $fail
