@@ -11,7 +11,9 @@ else()
   set(QUIMBEL_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog.in)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUIMBEL_CHANGELOG})
 endif()
-file(STRINGS ${QUIMBEL_CHANGELOG} changelog_lines)
+# The entries' headings and trailers alone: an item's text may hold a [ or
+# a ;, which a CMake list would read as its own.
+file(STRINGS ${QUIMBEL_CHANGELOG} changelog_lines REGEX "^([^ ]| -- )")
 
 function(quimbel_changelog_fault)
   message(FATAL_ERROR "quimbel: ${QUIMBEL_CHANGELOG}: " ${ARGV})

@@ -14,9 +14,9 @@ mkdir -p "$work"
 fail=0
 
 # entry VERSION DATE: a changelog whose top entry is VERSION at DATE, with
-# an older one under it.
+# an older one under it; its item holds what a CMake list reads as its own.
 entry() {
-	printf 'quimbel (%s) unstable; urgency=medium\n\n  * A change.\n\n -- A Maintainer <a@example.org>  %s\n\n' \
+	printf 'quimbel (%s) unstable; urgency=medium\n\n  * A change [in a; list.\n\n -- A Maintainer <a@example.org>  %s\n\n' \
 		"$1" "$2"
 	printf 'quimbel (0.9) unstable; urgency=medium\n\n  * Before.\n\n'
 	printf ' -- A Maintainer <a@example.org>  Thu, 01 Jan 1970 00:00:00 +0000\n'
