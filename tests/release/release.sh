@@ -32,10 +32,7 @@ fail=0
 version=$(sed -n 's/^project(quimbel VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
 
 copy() {
-	mkdir -p "$1"
-	# Files deleted in the working tree stay out, as in a commit of it.
-	(cd "$source" && git ls-files | while IFS= read -r f; do [ -e "$f" ] && printf '%s\n' "$f"; done |
-		tar --no-recursion -T - -cf -) | tar -C "$1" -xf -
+	"$(dirname -- "$0")/copy-sources.sh" "$source" "$1"
 }
 first="$work/with a blank [1]/\$x/\`touch PWNED\`/quimbel-ü"
 second="$work/elsewhere/a?b/quimbel-$version"

@@ -25,10 +25,7 @@ work=$(cd -P -- "$work" && pwd)
 version=$(sed -n 's/^project(quimbel VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
 copy=$work/sources
 check=${3:-$copy/scripts/check-release}
-mkdir -p "$copy"
-# Files deleted in the working tree stay out, as in a commit of it.
-(cd "$source" && git ls-files | while IFS= read -r f; do [ -e "$f" ] && printf '%s\n' "$f"; done |
-	tar --no-recursion -T - -cf -) | tar -C "$copy" -xf -
+"$(dirname -- "$0")/copy-sources.sh" "$source" "$copy"
 release=$work/release
 "$copy/scripts/release" "$release" >"$work/release.log" 2>&1 || {
 	cat "$work/release.log"
