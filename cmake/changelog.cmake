@@ -1,8 +1,9 @@
 # The release's version and date are the top entry of packaging/changelog.in:
 # that entry must name the project's version, and its date, read here,
 # is every time in every download (QUIMBEL_RELEASE_TIME, seconds since
-# 1970 UTC). A bump that forgets the changelog stops here, not in a
-# package that claims the old release.
+# 1970 UTC; QUIMBEL_RELEASE_DATE, its day as YYYY-MM-DD). A bump that
+# forgets the changelog stops here, not in a package that claims the old
+# release.
 # As a script (tests/texts): cmake -DQUIMBEL_CHANGELOG=FILE
 # -DPROJECT_VERSION=V -P cmake/changelog.cmake prints the time.
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -102,6 +103,12 @@ if(NOT day_name STREQUAL computed_day_name)
 endif()
 
 math(EXPR QUIMBEL_RELEASE_TIME "${days} * 86400 + ${hour} * 3600 + ${minute} * 60 + ${second}")
+# The day alone, YYYY-MM-DD, as quimbel(8)'s heading writes it.
+math(EXPR padded_month "${month} + 100")
+math(EXPR padded_day "${day} + 100")
+string(SUBSTRING ${padded_month} 1 2 padded_month)
+string(SUBSTRING ${padded_day} 1 2 padded_day)
+set(QUIMBEL_RELEASE_DATE ${year}-${padded_month}-${padded_day})
 # The zip's and the diskette's DOS times hold 1980-01-01 00:00:00 to
 # 2107-12-31 23:59:58 in steps of two seconds. Outside, zip wrote
 # 1980-01-01 and mtools 1980-01-01 or 2107-12-31; an odd second zip

@@ -97,16 +97,6 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   return()
 endif()
 
-# The changelog's day, from its time (cmake/changelog.cmake): string(TIMESTAMP)
-# gives SOURCE_DATE_EPOCH's where it is set.
-set(caller_epoch "$ENV{SOURCE_DATE_EPOCH}")
-set(ENV{SOURCE_DATE_EPOCH} ${QUIMBEL_RELEASE_TIME})
-string(TIMESTAMP QUIMBEL_RELEASE_DATE "%Y-%m-%d" UTC)
-set(ENV{SOURCE_DATE_EPOCH} "${caller_epoch}")
-if(caller_epoch STREQUAL "")
-  unset(ENV{SOURCE_DATE_EPOCH})
-endif()
-
 # What the downloads ship names no other version nor day; the READMEs of
 # the sources no other version.
 set(QUIMBEL_TEXTS LICENSE dist/linux/README dist/dos/README.TXT
