@@ -63,6 +63,11 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${QUIMBEL_DEB_ARCHITECTURE})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb-staging.cmake)
+# cpack counts the staged directories as the file system sizes them: the
+# package's Installed-Size is set afresh from its files.
+find_program(QUIMBEL_PYTHON3 python3)
+set(CPACK_QUIMBEL_PYTHON3 ${QUIMBEL_PYTHON3})
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb-installed-size.cmake)
 set(QUIMBEL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(CPACK_QUIMBEL_PACKAGING_DIR ${QUIMBEL_PACKAGING_DIR})
 # The changelog's date (cmake/changelog.cmake), for every time in the package.

@@ -128,6 +128,18 @@ else
 	TZ=UTC ar tv "$deb" | awk -v want="$ar_time" \
 		'$4 " " $5 " " $6 " " $7 != want { print "ar: " $0 " (want " want ")"; bad = 1 } END { exit bad }' || fail=1
 fi
+# Installed-Size as dpkg-gencontrol counts the package's files: the same
+# whatever file system cpack staged them on.
+mkdir -p "$work/gencontrol/debian"
+printf 'Source: quimbel\n\nPackage: quimbel\nArchitecture: any\nDescription: d\n d\n' \
+	>"$work/gencontrol/debian/control"
+cp "$work/changelog" "$work/gencontrol/debian/changelog"
+counted=$(cd "$work/gencontrol" && dpkg-gencontrol -O -P"$work/root" -fdebian/files 2>/dev/null |
+	sed -n 's/^Installed-Size: //p') || counted=
+if [ -z "$counted" ] || [ "$(field Installed-Size)" != "$counted" ]; then
+	echo "Installed-Size is '$(field Installed-Size)', dpkg-gencontrol counts '$counted' of its files"
+	fail=1
+fi
 copyright=$work/root/usr/share/doc/quimbel/copyright
 if ! grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$copyright" ||
 	! grep -qx "License: Expat" "$copyright"; then
