@@ -34,9 +34,17 @@ function(quimbel_list_safe var direction)
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()
 
+# One line naming the changelog's line, as the sources name it, which
+# scripts/release shows as it is (a FATAL_ERROR's text comes wrapped and
+# indented), then the stop.
 function(quimbel_changes_fault changelog number line why)
   quimbel_list_safe(line back)
-  message(FATAL_ERROR "quimbel: ${changelog}:${number}: '${line}' ${why}" ${ARGN})
+  if(NOT CMAKE_SCRIPT_MODE_FILE)
+    file(RELATIVE_PATH changelog "${PROJECT_SOURCE_DIR}" "${changelog}")
+  endif()
+  string(CONCAT why "${why}" ${ARGN})
+  message(NOTICE "quimbel: ${changelog}:${number}: '${line}' ${why}")
+  message(FATAL_ERROR "quimbel: ${changelog} makes no CHANGES: the line above says why")
 endfunction()
 
 # Appends LINE to the variable changes, where it fits in 79 columns.

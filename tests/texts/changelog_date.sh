@@ -13,16 +13,17 @@ rm -rf "$work"
 mkdir -p "$work"
 fail=0
 
-# entry VERSION DATE: a changelog whose top entry is VERSION at DATE, with
-# an older one under it; its item holds what a CMake list reads as its own.
+# entry VERSION DATE [BELOW-VERSION BELOW-DATE]: a changelog whose top
+# entry is VERSION at DATE, with an older one under it (0.9 of 1970 unless
+# given); its item holds what a CMake list reads as its own.
 entry() {
 	printf 'quimbel (%s) unstable; urgency=medium\n\n  * A change [in a; list.\n\n -- A Maintainer <a@example.org>  %s\n\n' \
 		"$1" "$2"
-	printf 'quimbel (0.9) unstable; urgency=medium\n\n  * Before.\n\n'
-	printf ' -- A Maintainer <a@example.org>  Thu, 01 Jan 1970 00:00:00 +0000\n'
+	printf 'quimbel (%s) unstable; urgency=medium\n\n  * Before.\n\n' "${3:-0.9}"
+	printf ' -- A Maintainer <a@example.org>  %s\n' "${4:-Thu, 01 Jan 1970 00:00:00 +0000}"
 }
 read_time() {
-	"$cmake" -DQUIMBEL_CHANGELOG="$work/changelog" -DPROJECT_VERSION=1.0.1 -P "$reader" 2>&1
+	"$cmake" -DQUIMBEL_CHANGELOG="$work/changelog" -DPROJECT_VERSION="${1:-1.0.1}" -P "$reader" 2>&1
 }
 
 # Leap days of each kind, a year's first and last DOS time (even seconds),
@@ -41,9 +42,16 @@ for date in "Thu, 24 Dec 2026 00:00:00" "Tue, 29 Feb 2028 13:45:06" "Tue, 29 Feb
 	fi
 done
 
-# What it must refuse, each with the words that say why.
-while IFS='|' read -r version date why; do
-	entry "$version" "$date" >"$work/changelog"
+# Versions compared as numbers, not as text.
+entry 1.0.10 "Fri, 25 Dec 2026 00:00:00 +0000" 1.0.9 "Thu, 24 Dec 2026 23:59:58 +0000" >"$work/changelog"
+got=$(read_time 1.0.10) || got="failed: $got"
+[ "$got" = 1798156800 ] || { echo "1.0.10 above 1.0.9: '$got' (want 1798156800)"; fail=1; }
+
+# What it must refuse, each with the words that say why and the line it
+# names (the top entry's heading is line 1, its trailer line 5, the entry
+# below's trailer line 11).
+while IFS='|' read -r version date why below_version below_date; do
+	entry "$version" "$date" "$below_version" "$below_date" >"$work/changelog"
 	if got=$(read_time); then
 		echo "'$version' at '$date' gives '$got' (want a refusal naming '$why')"
 		fail=1
@@ -53,8 +61,8 @@ while IFS='|' read -r version date why; do
 		fail=1
 	fi
 done <<'TABLE'
-1.0.0|Thu, 24 Dec 2026 00:00:00 +0000|the top entry is for 1.0.0, the project is 1.0.1
-1.0.1|Fri, 24 Dec 2026 00:00:00 +0000|a Thu, not a Fri
+1.0.0|Thu, 24 Dec 2026 00:00:00 +0000|changelog:1: the top entry is for 1.0.0, the project is 1.0.1
+1.0.1|Fri, 24 Dec 2026 00:00:00 +0000|changelog:5: the top entry's date is a Thu, not a Fri
 1.0.1|Sun, 29 Feb 2027 00:00:00 +0000|no day of the calendar
 1.0.1|Mon, 29 Feb 2100 00:00:00 +0000|no day of the calendar
 1.0.1|Thu, 24 Dec 2026 24:00:00 +0000|no day of the calendar
@@ -66,10 +74,25 @@ done <<'TABLE'
 1.0.1|Sat, 31 Dec 2107 23:59:59 +0000|no DOS time
 1.0.1|Sun, 01 Jan 2108 00:00:00 +0000|no DOS time
 1.0.1|Tue, 29 Feb 2028 13:45:07 +0000|no DOS time
+1.0.1|Thu, 24 Dec 2026 00:00:00 +0000|changelog:5: the top entry's date is not later than the entry below's (line 11)|1.0.0|Thu, 24 Dec 2026 00:00:00 +0000
+1.0.1|Wed, 23 Dec 2026 00:00:00 +0000|changelog:5: the top entry's date is not later|1.0.0|Thu, 24 Dec 2026 00:00:00 +0000
+1.0.1|Thu, 24 Dec 2026 00:00:00 +0000|changelog:1: the top entry's version 1.0.1 is not greater than 1.0.1|1.0.1|Tue, 22 Dec 2026 00:00:00 +0000
+1.0.1|Thu, 24 Dec 2026 00:00:00 +0000|is not greater than 1.0.1.0|1.0.1.0|Tue, 22 Dec 2026 00:00:00 +0000
+1.0.1|Thu, 24 Dec 2026 00:00:00 +0000|changelog:11: the entry below's date is a Tue, not a Wed|1.0.0|Wed, 22 Dec 2026 00:00:00 +0000
 TABLE
-printf 'A change with no heading.\n' >"$work/changelog"
-if got=$(read_time) || ! printf '%s\n' "$got" | grep -qF "not 'quimbel (VERSION)"; then
-	echo "a changelog with no heading: '$got'"
-	fail=1
-fi
+# Changelogs of no entry one could date: no heading, and a top entry whose
+# trailer is missing, where the entry below's would be taken for its own.
+heading='quimbel (1.0.1) unstable; urgency=medium\n\n  * A change.\n\n'
+while IFS='|' read -r text why; do
+	# shellcheck disable=SC2059 # the table's texts are formats
+	printf "$text" >"$work/changelog"
+	if got=$(read_time) || ! printf '%s\n' "$got" | grep -qF "$why"; then
+		echo "'$text': '$got' (want a refusal naming '$why')"
+		fail=1
+	fi
+done <<TABLE
+A change with no heading.\n|changelog:1: the first line is 'A change with no heading.', not 'quimbel (VERSION)
+${heading}quimbel (1.0.0) unstable; urgency=low\n\n  * b\n\n -- A <a@example.org>  Thu, 24 Dec 2026 00:00:00 +0000\n|changelog:1: the entry for 1.0.1 has no ' -- ' line
+$heading|changelog:1: the top entry has no last line
+TABLE
 exit $fail
