@@ -34,34 +34,62 @@ version=$(sed -n 's/^project(quimbel VERSION \([0-9.]*\).*/\1/p' "$source/CMakeL
 copy() {
 	"$(dirname -- "$0")/copy-sources.sh" "$source" "$1"
 }
-first="$work/with a blank [1]/\$x/\`touch PWNED\`/quimbel-ü"
-second="$work/elsewhere/a?b/quimbel-$version"
-copy "$first"
-copy "$second"
-
-mkdir "$work/tmp-a" "$work/tmp-b" "$work/bin" "$work/d\$HOME"
-ln -s "$first/scripts/release" "$work/bin/qrel"
-(cd "$work/d\$HOME" && TMPDIR="$work/tmp-a" "$work/bin/qrel" -out) >"$work/release-a.log" 2>&1 || {
-	cat "$work/release-a.log"
-	exit 1
-}
-a=$work/d\$HOME/-out
-b="$work/elsewhere/o?t"
-# Were the second release's image names read by a shell, a?b and o?t would
-# name these too.
-mkdir -p "$work/elsewhere/axb/quimbel-$version/build-release-i386" "$work/elsewhere/oxt"
-for name in "axb/quimbel-$version/build-release-i386/quimbel-$version.img" \
-	"axb/quimbel-$version/build-release-i386/quimbel-$version.img.new" "oxt/quimbel-$version.img"; do
-	cp "$a/quimbel-$version.img" "$work/elsewhere/$name"
-done
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1; then
-	chown -R 65534:65534 "$work/elsewhere" "$work/tmp-b"
 	as_other="setpriv --reuid=65534 --regid=65534 --clear-groups --"
 else
 	as_other=
 fi
+# The second release's user must reach its sources: where that user may
+# not search a directory above WORK (a clone in /root, mode 0700), they lie
+# in a directory of the test's own in /tmp, removed at the end.
+elsewhere=$work/elsewhere
+# shellcheck disable=SC2086 # as_other is a command or nothing
+if [ -n "$as_other" ] && ! $as_other test -x "$work"; then
+	elsewhere=$(mktemp -d /tmp/quimbel-release-test.XXXXXX)
+	trap 'rm -rf "$elsewhere"' EXIT
+	trap 'exit 1' HUP INT TERM
+	chmod 755 "$elsewhere"
+fi
+mkdir -p "$elsewhere"
+first="$work/with a blank [1]/\$x/\`touch PWNED\`/quimbel-ü"
+second="$elsewhere/a?b/quimbel-$version"
+copy "$first"
+copy "$second"
+
+# The first release stages on a tmpfs of its own, in a mount namespace of
+# its own, the second on WORK's file system: cpack counted the staged
+# directories as each sizes them (4 KiB on ext4, a few bytes on tmpfs),
+# and the packages differed.
+mkdir "$work/tmp-a" "$elsewhere/tmp-b" "$work/bin" "$work/d\$HOME"
+ln -s "$first/scripts/release" "$work/bin/qrel"
+if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null 2>&1; then
+	tmpfs="unshare -m --"
+else
+	tmpfs=
+	echo "not root: both releases stage on the work directory's file system"
+fi
+# shellcheck disable=SC2016,SC2086 # the script's own arguments; tmpfs is a command or nothing
+(cd "$work/d\$HOME" && $tmpfs sh -c 'if [ -n "$1" ]; then
+		mount -t tmpfs quimbel-release-test "$2" && [ "$(stat -f -c %T "$2")" = tmpfs ] || exit 1
+	fi
+	TMPDIR=$2 "$3" -out && status=0 || status=$?
+	ls -A "$2" >"$4"
+	exit $status' sh "$tmpfs" "$work/tmp-a" "$work/bin/qrel" "$work/left-a") >"$work/release-a.log" 2>&1 || {
+	cat "$work/release-a.log"
+	exit 1
+}
+a=$work/d\$HOME/-out
+b="$elsewhere/o?t"
+# Were the second release's image names read by a shell, a?b and o?t would
+# name these too.
+mkdir -p "$elsewhere/axb/quimbel-$version/build-release-i386" "$elsewhere/oxt"
+for name in "axb/quimbel-$version/build-release-i386/quimbel-$version.img" \
+	"axb/quimbel-$version/build-release-i386/quimbel-$version.img.new" "oxt/quimbel-$version.img"; do
+	cp "$a/quimbel-$version.img" "$elsewhere/$name"
+done
+[ -z "$as_other" ] || chown -R 65534:65534 "$elsewhere"
 # Had the release read this home, mtools would stop at this line.
-printf 'this is no mtools setting\n' >"$work/elsewhere/.mtoolsrc"
+printf 'this is no mtools setting\n' >"$elsewhere/.mtoolsrc"
 # LDFLAGS changes the programs linked with the C library (the amd64
 # package), ZIPOPT=-l made the zip's texts CR CR LF,
 # GZIP and TAR_OPTIONS changed the tarball; MAKEFLAGS=-e lets CXX_FLAGS
@@ -72,16 +100,17 @@ printf 'this is no mtools setting\n' >"$work/elsewhere/.mtoolsrc"
 	CFLAGS=-O0 CXXFLAGS=-O0 MAKEFLAGS=-e CXX_FLAGS=-O0 CC=clang CXX=clang++ \
 	CMAKE_TOOLCHAIN_FILE="$work/no-such-toolchain.cmake" CMAKE_BUILD_TYPE=Debug SOURCE_DATE_EPOCH=1 \
 	DEB_HOST_ARCH=armhf LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
-	TZ=Pacific/Kiritimati HOME="$work/elsewhere" CMAKE_BUILD_PARALLEL_LEVEL=3 CDPATH=. \
-	TMPDIR="$work/tmp-b" sh -c 'QUIMBEL_RELEASE_AGAIN=$$; export QUIMBEL_RELEASE_AGAIN; exec "$@"' sh \
+	TZ=Pacific/Kiritimati HOME="$elsewhere" CMAKE_BUILD_PARALLEL_LEVEL=3 CDPATH=. \
+	TMPDIR="$elsewhere/tmp-b" sh -c 'QUIMBEL_RELEASE_AGAIN=$$; export QUIMBEL_RELEASE_AGAIN; exec "$@"' sh \
 	$as_other scripts/release "$b") >"$work/release-b.log" 2>&1 || {
 	cat "$work/release-b.log"
 	exit 1
 }
-for tmp in "$work/tmp-a" "$work/tmp-b"; do
-	if [ -n "$(ls -A "$tmp")" ]; then
-		echo "the release left in its TMPDIR $tmp:"
-		ls -A "$tmp"
+ls -A "$elsewhere/tmp-b" >"$work/left-b"
+for left in "$work/left-a" "$work/left-b"; do
+	if [ -s "$left" ]; then
+		echo "a release left in its TMPDIR:"
+		cat "$left"
 		fail=1
 	fi
 done
@@ -195,7 +224,7 @@ done
 printf 'a file\n' >"$work/tmp-file"
 long=$work/tmp-long
 while [ ${#long} -lt 1000 ]; do long=$long/$(printf '%0100d' 0); done
-mkdir -p "$long"
+mkdir -p "$long" "$first/tmp"
 while IFS='|' read -r tmpdir why; do
 	status=0
 	TMPDIR=$tmpdir timeout 20 "$first/scripts/release" "$work/out-tmpdir" >"$work/tmpdir.log" 2>&1 || status=$?
@@ -208,6 +237,51 @@ done <<TABLE
 $work/tmp-file|TMPDIR is not a directory the release can write in
 $work/no-such-tmp|TMPDIR is not a directory the release can write in
 $long|TMPDIR is ${#long} bytes long
+$first/tmp|lies inside the sources
+TABLE
+rmdir "$first/tmp"
+
+# A DIR inside the sources, by any path, a build directory of the release
+# among them: one line and status 2, before anything is made or copied.
+ln -s "$first" "$work/to-first"
+find "$first" | LC_ALL=C sort >"$work/before"
+for dir in "$first" "$first/build-release-i386" "$first/new/out" "$work/to-first/out" \
+	"$work/no-such/../to-first/out"; do
+	status=0
+	timeout 20 "$first/scripts/release" "$dir" >"$work/dir.log" 2>&1 || status=$?
+	if [ "$status" != 2 ] || [ "$(wc -l <"$work/dir.log")" != 1 ] || ! grep -qF "lies inside the sources" "$work/dir.log"
+	then
+		echo "DIR $dir gave status $status (want 2 and one line that it lies inside the sources):"
+		head -n 5 "$work/dir.log"
+		fail=1
+	fi
+done
+find "$first" | LC_ALL=C sort | diff "$work/before" - || { echo "a refused DIR changed the sources"; fail=1; }
+
+# Refused in one line, and no DIR made: as a user who may not search a
+# directory above the sources, though the current directory is theirs; and
+# a clone made with core.autocrlf=true (which .gitattributes keeps LF)
+# that holds an edit and a file not committed, and nothing else.
+git -c safe.directory='*' clone -q -c core.autocrlf=true "$source" "$work/clone"
+printf 'An edit.\n' >>"$work/clone/dist/dos/README.TXT"
+printf 'int stray;\n' >"$work/clone/src/stray.cpp"
+while IFS='|' read -r user dir want why; do
+	[ -n "$as_other" ] || [ "$user" = self ] || continue
+	[ "$user" = self ] && user= || user=$as_other
+	[ -z "$user" ] || chmod 700 "$work/with a blank [1]"
+	status=0
+	# shellcheck disable=SC2086 # user is a command or nothing
+	(cd "$dir" && timeout 20 $user scripts/release "$work/out-refused") >"$work/refused.log" 2>&1 || status=$?
+	chmod 755 "$work/with a blank [1]"
+	if [ "$status" != "$want" ] || [ "$(wc -l <"$work/refused.log")" != 1 ] || ! grep -qF "$why" "$work/refused.log" ||
+		[ -e "$work/out-refused" ]; then
+		echo "scripts/release in $dir gave status $status (want $want, one line with '$why' and no DIR):"
+		head -n 5 "$work/refused.log"
+		fail=1
+	fi
+done <<TABLE
+other|$first|2|cannot read its own sources
+self|$work/clone|1|not their commit: ' M dist/dos/README.TXT' and 1 more (git status)
 TABLE
 
 # scripts/check-release on doctored copies of the release, each with the
@@ -242,6 +316,12 @@ doctor
 sed -i 's/^Architecture: i386$/&\nDepends: libc6/' "$work/unpacked/DEBIAN/control"
 repack
 refused "an i386 package that depends on libc6" "$i386_deb depends on something: Depends: libc6"
+# What cpack gave a package staged on ext4: 4 KiB for each directory.
+doctor
+counted=$(dpkg-deb -f "$a/$i386_deb" Installed-Size)
+sed -i "s/^Installed-Size: .*/Installed-Size: $((counted + 55))/" "$work/unpacked/DEBIAN/control"
+repack
+refused "an Installed-Size of the staged directories" "$i386_deb has Installed-Size '$((counted + 55))', where its files make $counted"
 doctor
 MTOOLSRC=/dev/null mcopy -o -i /dev/fd/3 "$work/doctored/quimbel_${version}_amd64.deb" ::/LINUX/QUIMBEL.DEB \
 	3<>"$work/doctored/quimbel-$version.img"
@@ -262,4 +342,32 @@ if [ "$status" != 1 ] || [ "$(cat "$work/release-short.log")" != "$want" ] || [ 
 	ls "$work/out-short"
 	fail=1
 fi
+
+# A changelog the reader or the CHANGES writer refuses: status 1 and one
+# line naming packaging/changelog.in and its line, not the configure log,
+# with the entry below's trailer copied into the top entry among them.
+changelog=$first/packaging/changelog.in
+cp "$changelog" "$work/changelog.in"
+top=$(grep -n '^ -- ' "$changelog" | sed -n '1s/:.*//p')
+below=$(grep -n '^ -- ' "$changelog" | sed -n '2s/:.*//p')
+below_date=$(sed -n "${below}s/.*  //p" "$changelog")
+last=$(wc -l <"$changelog")
+while IFS='|' read -r edit want; do
+	sed "$edit" "$work/changelog.in" >"$changelog"
+	status=0
+	"$first/scripts/release" "$work/out-changelog" >"$work/changelog.log" 2>&1 || status=$?
+	if [ "$status" != 1 ] || [ "$(wc -l <"$work/changelog.log")" != 1 ] ||
+		! grep -qF "quimbel: packaging/changelog.in:$want" "$work/changelog.log"; then
+		echo "a changelog edited by '$edit' gave status $status (want 1 and one line 'quimbel: packaging/changelog.in:$want'):"
+		head -n 5 "$work/changelog.log"
+		fail=1
+	fi
+done <<TABLE
+${top}s/  .*/  $below_date/|$top: the top entry's date is not later than the entry below's (line $below)
+${top}s/+0000\$/+0100/|$top: the top entry's last line is
+${top}s/:[0-9][0-9] +0000\$/:01 +0000/|$top: the top entry's date is no DOS time
+1s/([^)]*)/(0.0.1)/|1: the top entry is for 0.0.1, the project is $version
+\$a stray line|$((last + 1)): 'stray line' is no part of an entry
+TABLE
+cp "$work/changelog.in" "$changelog"
 exit $fail
