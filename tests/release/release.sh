@@ -1,6 +1,7 @@
 #!/bin/sh
 # Two copies of the tracked sources as they stand in the working tree, at
-# different paths, each released by scripts/release: the first from a path
+# different paths, each released by scripts/release: the first, staged on
+# a tmpfs (as root), from a path
 # with a blank, a letter beyond ASCII and a [1] in it, which cpack and
 # file(GLOB) read as a pattern, and a $x and a `touch PWNED`, which a shell
 # reads (mtools hands the image's name to one, make its recipes), through
@@ -16,11 +17,14 @@
 # nothing that reads as an error or warning in what either release printed
 # or logged; SHA256SUMS that sha256sum -c accepts; the zip's members stored
 # with no extra fields, as zipinfo reads them; and the licence and the list
-# of changes in each. A job count make or CMake cannot take, and a TMPDIR
-# that is no directory or too long for its tools, are refused at once.
-# And scripts/check-release refuses, with one line and no SHA256SUMS, a
-# package that lacks a file, one that depends on something, and a
-# diskette whose package is another.
+# of changes in each. A job count make or CMake cannot take, a TMPDIR
+# that is no directory, too long for its tools or inside the sources, a DIR
+# inside them, sources the user cannot reach and a git clone holding what
+# is not committed are refused at once, in one line. And
+# scripts/check-release refuses, with one line and no SHA256SUMS, a
+# package that lacks a file, one that depends on something, one whose
+# Installed-Size its files do not make, and a diskette whose package is
+# another; and a changelog fault is one line naming its line.
 #   release.sh SOURCE WORK
 set -eu
 unset CDPATH
