@@ -1,8 +1,9 @@
 #!/bin/sh
 # deb.sh DEB ARCHITECTURE VERSION NEEDS: the Debian package's contents,
-# control fields and what its programs need, its conffiles, its changelog
-# (every entry of packaging/changelog.in, as dpkg-parsechangelog reads it)
-# and every time in it (the top entry's), and lintian's verdict.
+# control fields (Installed-Size as dpkg-gencontrol counts the files) and
+# what its programs need, its conffiles, its changelog (every entry of
+# packaging/changelog.in, as dpkg-parsechangelog reads it) and every time
+# in it (the top entry's), and lintian's verdict.
 #   NEEDS none: both programs need no library at all, and the package
 #               depends on nothing (the i386 package, for the PS/2's own
 #               Debian, dpkg 1.4 on)
