@@ -275,6 +275,7 @@ EOF
 }
 
 let_through=0
+# A row's check takes under a second, at a load average of 40 too.
 LIMIT_SECONDS=30
 LIMIT_KB=307200
 row() { # row TAMPERING FILE WHAT: FILE named in the refusal, with WHAT
