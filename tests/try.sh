@@ -45,28 +45,34 @@ while [ $i -lt 500 ]; do echo "Unpacking package-$i ($1) ..."; i=$((i + 1)); don
 for tool in g++ c++ cmake make; do ln -sf "$TOOLS/$tool" "$(dirname "$0")/$tool"; done
 FAKE
 chmod +x "$work/apt-get"
-# Not root: sudo runs the command as it is.
+# Not root: sudo runs the command as it is. And an id that says so, as
+# another user could not reach sources under a directory of mode 0700.
 printf '#!/bin/sh\nexec "$@"\n' >"$work/sudo"
-chmod +x "$work/sudo"
+printf '#!/bin/sh\necho 1000\n' >"$work/id"
+chmod +x "$work/sudo" "$work/id"
 # Only the programs themselves: the tests and QUIMBEL.COM are the other
 # tests' (configured with the real PATH, as cmake keeps it).
 cmake -S "$work/sources" -B "$work/sources/build" -DQUIMBEL_TESTS=OFF -DQUIMBEL_DOS=OFF >"$work/preset.log" 2>&1 ||
 	{ cat "$work/preset.log"; exit 1; }
 
-as_nobody=
-[ "$(id -u)" != 0 ] || as_nobody="setpriv --reuid=65534 --regid=65534 --clear-groups --"
+# put PROGRAM: one of the test's own in the PATH, in place of the link
+# to the real one (a copy onto the link would overwrite the real one).
+put() {
+	rm -f "$work/path/$1"
+	cp "$work/$1" "$work/path/$1"
+}
 fail=0
 while IFS='|' read -r case apt sudo fails status want; do
 	rm -rf "$work/path"
 	cp -R "$work/bin" "$work/path"
-	[ "$apt" = no ] || cp "$work/apt-get" "$work/path/apt-get"
-	[ "$sudo" = no ] || [ "$(id -u)" = 0 ] || cp "$work/sudo" "$work/path/sudo"
-	run=
-	[ "$sudo" != no ] || run=$as_nobody
+	[ "$apt" = no ] || put apt-get
+	if [ "$sudo" = no ]; then
+		put id
+	elif [ "$(id -u)" != 0 ]; then
+		put sudo
+	fi
 	got=0
-	# shellcheck disable=SC2086
-	PATH=$work/path TOOLS=$work/tools APT_FAILS=$fails $run "$work/sources/scripts/try" >"$work/out" 2>&1 ||
-		got=$?
+	PATH=$work/path TOOLS=$work/tools APT_FAILS=$fails "$work/sources/scripts/try" >"$work/out" 2>&1 || got=$?
 	if [ "$got" != "$status" ] || ! grep -qF -- "$want" "$work/out"; then
 		echo "$case: status $got (want $status and a line with '$want'):"
 		tail -n 20 "$work/out"
