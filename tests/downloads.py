@@ -20,3 +20,13 @@ def octal(mode):
     for bit in mode[1:]:
         value = value << 1 | (bit != "-")
     return value
+
+
+def difference(has, want):
+    """Where HAS first differs from WANT, for a failure's line."""
+    same = next((i for i, (a, b) in enumerate(zip(has, want)) if a != b), min(len(has), len(want)))
+    sizes = f"{len(has)} bytes, want {len(want)}"
+    if same == min(len(has), len(want)):
+        return f"{sizes}, alike up to the end of the shorter at offset {same}"
+    where = f"first differs at offset {same} ({same:X}h): {has[same]:02X}h, want {want[same]:02X}h"
+    return where if len(has) == len(want) else f"{sizes}; {where}"

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The README's first command and the tests on a machine without the
+# The build README's first command runs, and the tests, on a machine without the
 # optional tools: nasm, GoogleTest, valgrind, QEMU, clang-tidy, cppcheck and
 # lintian hidden, the configure step says in one line each what it skips and
 # which package brings it, the Linux programs are built, ctest ends with no

@@ -21,7 +21,7 @@ import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 import changelog  # noqa: E402
-from downloads import members  # noqa: E402
+from downloads import difference, members  # noqa: E402
 
 (image, make_image, com, readme, changes_txt, licence, program, strip, man_page, diskette_deb,
  release_deb, changes) = sys.argv[1:13]
@@ -77,8 +77,7 @@ with tempfile.TemporaryDirectory() as work:
         out = os.path.join(work, "out")
         mtools("mcopy", "-n", name, out)
         if read(out) != contents:
-            failures.append("%s differs from the build's (%d bytes, want %d)" %
-                            (name, len(read(out)), len(contents)))
+            failures.append("%s differs from the build's (%s)" % (name, difference(read(out), contents)))
         if name == "::/LINUX/QUIMBEL.DEB":
             # What a PS/2's dpkg is given: the i386 package, depending on nothing.
             control = subprocess.run(["dpkg-deb", "-f", out], capture_output=True, text=True)

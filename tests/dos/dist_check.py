@@ -14,7 +14,7 @@ import zipfile
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from headings import underline_faults  # noqa: E402
 import changelog  # noqa: E402
-from downloads import members  # noqa: E402
+from downloads import difference, members  # noqa: E402
 
 archive, com, changes = sys.argv[1], sys.argv[2], sys.argv[3]
 licence = pathlib.Path(__file__).resolve().parents[2] / "LICENSE"
@@ -45,8 +45,10 @@ with zipfile.ZipFile(archive) as z:
         failures.append(f"archive holds {names} (want {listed}, in that order)")
     else:
         with open(com, "rb") as f:
-            if z.read("QUIMBEL.COM") != f.read():
-                failures.append("QUIMBEL.COM in the archive differs from the build's")
+            built = f.read()
+        if z.read("QUIMBEL.COM") != built:
+            failures.append(f"QUIMBEL.COM in the archive differs from the build's "
+                            f"({difference(z.read('QUIMBEL.COM'), built)})")
         for name in ("README.TXT", "CHANGES.TXT"):
             text = z.read(name)
             if re.search(rb"(?<!\r)\n", text) or re.search(rb"\r(?!\n)", text):

@@ -189,15 +189,17 @@ def in_namespace(root, settings, made, program, evidence, argv):
 
 def run(argv):
     """Status and output, standard output and error together as on the
-    console; a run that hangs fails, and is killed with all it started."""
+    console; a run that hangs fails, and is killed with all it started.
+    A run takes well under a second, 0.65 s at most at a load average of
+    35 on 15 cores: the limit is for a hang alone."""
     child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                              start_new_session=True)
     try:
-        said, _ = child.communicate(timeout=20)
+        said, _ = child.communicate(timeout=120)
     except subprocess.TimeoutExpired:
         os.killpg(child.pid, 9)
         child.communicate()
-        return None, "(still running after 20 s)"
+        return None, "(still running after 120 s)"
     return child.returncode, said.decode("utf-8", "replace")
 
 

@@ -12,7 +12,7 @@ import tempfile
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
 from headings import underline_faults  # noqa: E402
 import changelog  # noqa: E402
-from downloads import members as listed_members, octal  # noqa: E402
+from downloads import difference, members as listed_members, octal  # noqa: E402
 
 archive, program, strip, man_page, changes, version, library_check = sys.argv[1:8]
 top = f"quimbel-{version}-linux-i386"
@@ -59,7 +59,8 @@ with tempfile.TemporaryDirectory() as work:
 
         shipped = content("quimbel")
         if shipped != expected_program:
-            failures.append("quimbel in the archive is not the stripped build")
+            failures.append(f"quimbel in the archive is not the stripped build "
+                            f"({difference(shipped, expected_program)})")
         else:
             path = f"{work}/quimbel"
             with open(path, "wb") as f:
@@ -72,12 +73,10 @@ with tempfile.TemporaryDirectory() as work:
             check = subprocess.run([library_check, path, "none"], capture_output=True, text=True)
             if check.returncode != 0:
                 failures.append("quimbel in the archive needs more than the kernel:\n" + check.stdout)
-        if content("quimbel.8") != expected_man:
-            failures.append("quimbel.8 in the archive differs from the build's")
-        if content("CHANGES") != expected_changes:
-            failures.append("CHANGES in the archive differs from the build's")
-        if content("LICENSE") != licence.read_bytes():
-            failures.append("LICENSE in the archive differs from the source's")
+        for name, want, whose in (("quimbel.8", expected_man, "build"), ("CHANGES", expected_changes, "build"),
+                                  ("LICENSE", licence.read_bytes(), "source")):
+            if content(name) != want:
+                failures.append(f"{name} in the archive differs from the {whose}'s ({difference(content(name), want)})")
         readme = content("README").decode("ascii", "replace")
         if f"quimbel {version}" not in readme or "@" in readme:
             failures.append("README does not name the version, or holds an unfilled @NAME@")

@@ -5,7 +5,9 @@
 # dpkg-deb -R and -b as a packager would, the diskette's copy of the i386
 # package and files updated with mcopy where they must agree): each is
 # refused with status 1, one line on stderr naming the file and what is
-# wrong, nothing on stdout, and no SHA256SUMS. The untampered release
+# wrong, nothing on stdout, and no SHA256SUMS, within LIMIT_SECONDS and
+# LIMIT_KB of memory (the hostile archives below took gigabytes and
+# minutes, or a traceback, before the check bounded its reading). The untampered release
 # passes, silently and with the same SHA256SUMS as the release wrote, from
 # directories whose names mtools would read through a shell; an interrupted
 # check leaves nothing in its TMPDIR.
@@ -14,7 +16,8 @@
 # (an older one, to see which rows it let through).
 # The tamperings are called by name from the table, and the names of
 # directories are shell text on purpose.
-# shellcheck disable=SC2317,SC2016
+# ulimit -v: dash's and bash's.
+# shellcheck disable=SC2317,SC2016,SC3045
 set -eu
 unset CDPATH
 source=$1
@@ -226,19 +229,68 @@ t_diskette_system() {
 }
 t_diskette_listed_hidden() { (cd "$d" && mattrib -i "./$diskette" +h ::/README.TXT); }
 t_stray_file() { cp "$d/$zip" "$d/quimbel-1.0.0-dos.zip"; }
+# The hostile: archives that claim or unpack to far more than they hold,
+# and texts and owners that are not what they seem.
+t_ar_negative_size() {
+	# The size of the first ar member's header, bytes 56 to 65.
+	printf '%-10s' -60 | dd of="$d/$i386" bs=1 seek=56 conv=notrunc status=none
+	on_diskette "$d/$i386" LINUX/QUIMBEL.DEB
+}
+t_gzip_bomb() {
+	# 1 GiB of zeros in 1 MB of gzip.
+	python3 -c 'import sys, zlib
+packer = zlib.compressobj(9, zlib.DEFLATED, 31)
+block = bytes(1 << 20)
+with open(sys.argv[1], "wb") as out:
+    for _ in range(1024):
+        out.write(packer.compress(block))
+    out.write(packer.flush())' "$d/$tarball"
+}
+t_installed_size_ff() { field i386 's/^\(Installed-Size: \).*/\1\xff/'; }
+t_uid_root() {
+	# ./usr/sbin/quimbel's uid 1000, its owner's name still root.
+	python3 - "$d/$amd64" <<'EOF'
+import io, sys, tarfile
+path = sys.argv[1]
+data = open(path, "rb").read()
+position, members = 8, []
+while position < len(data):
+    header = data[position:position + 60]
+    size = int(header[48:58])
+    members.append((header, data[position + 60:position + 60 + size]))
+    position += 60 + size + size % 2
+header, body = members[-1]
+out = io.BytesIO()
+with tarfile.open(fileobj=io.BytesIO(body), mode="r:gz") as old, \
+        tarfile.open(fileobj=out, mode="w:gz", format=tarfile.GNU_FORMAT) as new:
+    for info in old.getmembers():
+        if info.name == "./usr/sbin/quimbel":
+            info.uid = 1000
+        new.addfile(info, old.extractfile(info) if info.isfile() else None)
+body = out.getvalue()
+members[-1] = (header[:48] + b"%-10d" % len(body) + header[58:], body)
+with open(path, "wb") as file:
+    file.write(b"!<arch>\n" + b"".join(h + b + b"\n" * (len(b) % 2) for h, b in members))
+EOF
+}
 
 let_through=0
+# A row's check takes under a second, at a load average of 40 too.
+LIMIT_SECONDS=30
+LIMIT_KB=307200
 row() { # row TAMPERING FILE WHAT: FILE named in the refusal, with WHAT
 	rm -rf "$d"
 	cp -R "$release" "$d"
 	"$1"
 	status=0
-	"$check" "$d" "$version" >"$work/check.out" 2>"$work/check.err" || status=$?
+	(ulimit -v "$LIMIT_KB" && exec timeout "$LIMIT_SECONDS" "$check" "$d" "$version") \
+		>"$work/check.out" 2>"$work/check.err" || status=$?
 	[ "$status" != 0 ] || let_through=$((let_through + 1))
 	if [ "$status" != 1 ] || [ -s "$work/check.out" ] || [ "$(wc -l <"$work/check.err")" != 1 ] ||
 		! grep -qF -- "$2" "$work/check.err" || ! grep -qF -- "$3" "$work/check.err" ||
 		[ -e "$d/SHA256SUMS" ]; then
-		echo "check-release after $1 gave status $status (want 1, one line naming $2 with '$3', no SHA256SUMS):"
+		echo "check-release after $1 gave status $status (want 1, one line naming $2 with '$3', no SHA256SUMS;" \
+			"124 is over $LIMIT_SECONDS s):"
 		cat "$work/check.out" "$work/check.err"
 		ls "$d"
 		fail=1
@@ -277,6 +329,10 @@ row t_diskette_hidden "$diskette" "holds HIDDEN.TXT, which is not in dist/downlo
 row t_diskette_system "$diskette" "holds IBMBIO.COM, which is not in dist/downloads.list"
 row t_diskette_listed_hidden "$diskette's README.TXT" "is hidden"
 row t_stray_file "quimbel-1.0.0-dos.zip" "is no file of release $version"
+row t_ar_negative_size "$i386's ar member debian-binary" "has the size '-60', no number"
+row t_gzip_bomb "$tarball" "unpacks to more than"
+row t_installed_size_ff "$i386's control" "is not UTF-8 text: byte FFh"
+row t_uid_root "$amd64" "holds ./usr/sbin/quimbel owned by uid 1000 (root), gid 0 (root)"
 echo "$let_through of the tamperings passed $check"
 
 # The untampered release passes, saying nothing, with the release's own
