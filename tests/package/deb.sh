@@ -59,10 +59,10 @@ fi
 # Each program where it belongs, and what they need.
 mkdir "$work/root"
 dpkg-deb -x "$deb" "$work/root"
-program=$work/root/usr/sbin/quimbel
+program=$work/root/sbin/quimbel
 emulated=$work/root/usr/bin/quimbel-emulated
 if ! grep -q "no access to I/O ports" "$program" || grep -q "quimbel-emulated" "$program"; then
-	echo "/usr/sbin/quimbel is not the hardware build"
+	echo "/sbin/quimbel is not the hardware build"
 	fail=1
 fi
 # Run, in case it is the hardware build after all, without the right to ports:
