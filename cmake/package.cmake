@@ -15,7 +15,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 board through I/O ports 94h and 102h so that its built-in parallel port
 answers at 278h or 378h in bi-directional (extended) mode.
 .
-/usr/sbin/quimbel must be run as root. Where the kernel shows no Micro
+/sbin/quimbel must be run as root. Where the kernel shows no Micro
 Channel bus, as on an ordinary PC and under every x86-64 kernel, it
 refuses and touches no port.
 .
