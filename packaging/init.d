@@ -22,9 +22,11 @@
 # numbers, never a byte of the file, under every sh from Debian 2.0's on.
 #
 # Before /usr is mounted: no printf (bash 2.01 has none, /usr/bin's is not
-# there yet), and in busybox 0.60's ash no test either, so every test in
-# the loop is a case; arithmetic takes $name, which the ash of Debian's
-# first releases needs.
+# there yet), and in busybox 0.60's ash no test either (its [ is
+# /usr/bin's), so the few tests of files are busybox's own there, and
+# every test in the loop is a case; arithmetic takes $name, which the ash
+# of Debian's first releases needs. It runs nothing but /bin's dd and echo
+# and the program.
 
 # In /sbin, which the root file system holds at S15, when a /usr of its own
 # is mounted only at S35.
@@ -43,6 +45,10 @@ set -f
 
 say() {
 	echo "$1" >&2
+}
+
+{ test -d /; } 2>/dev/null || test() {
+	/bin/busybox test "$@"
 }
 
 # value_of WORD: sets value to what sh makes of WORD when it is 278, 378 or
@@ -114,14 +120,14 @@ judge() {
 start() {
 	# The package removed but not purged: its settings stay, and do
 	# nothing. Missing while dpkg has the package installed, it is said.
-	if [ ! -x "$program" ]; then
-		[ ! -f "$installed" ] || say "quimbel: $program is missing or not executable; no port was touched"
+	if test ! -x "$program"; then
+		test ! -f "$installed" || say "quimbel: $program is missing or not executable; no port was touched"
 		return 0
 	fi
 	# Tested before it is opened: a FIFO would hold the boot on open, and
 	# a device such as /dev/zero would feed read for ever.
-	if [ ! -f "$settings" ]; then
-		if [ -e "$settings" ] || [ -h "$settings" ]; then
+	if test ! -f "$settings"; then
+		if test -e "$settings" || test -h "$settings"; then
 			say "quimbel: $settings is not a regular file; no port was touched"
 		fi
 		return 0

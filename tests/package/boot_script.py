@@ -6,7 +6,8 @@ shells (ERA_SHELLS, their tar.gz), by the /bin/sh of the PS/2's own Debian:
 bash 2.01.1, 2.02.1, 2.03 and 2.05a, dash 0.5.2 and busybox 0.60's ash.
 Every case wants the same of every shell.
 
-Each run has a private mount namespace of its own, in which
+Each run has a private mount namespace of its own and a PATH that leads to
+dd and echo alone, as /bin holds them before /usr is mounted, in which
 /etc/default/quimbel is the case's setting (a file, or something else
 there: a FIFO, a directory, a device, a symlink; or gone), /sbin/quimbel
 the package's hardware build, its emulated build (whose confirmation and
@@ -188,10 +189,11 @@ CASES = [
 ]
 
 
-def in_namespace(settings, made, program, installed, evidence, argv):
+def in_namespace(settings, made, program, installed, evidence, argv, path=None):
     """argv in a mount namespace of its own with the case's files in place,
-    under setpriv; then what it left in /etc/default but the setting, if
-    anything, is told. Over /proc, /proc/self still leads to a real proc."""
+    under setpriv, with PATH path if given; then what it left in
+    /etc/default but the setting, if anything, is told. Over /proc,
+    /proc/self still leads to a real proc."""
     setup = [
         'mount -t tmpfs settings /etc/default',
         '[ -z "$1" ] || cp "$1" /etc/default/quimbel',
@@ -212,7 +214,7 @@ def in_namespace(settings, made, program, installed, evidence, argv):
     drop = NO_RAWIO_NOR_DAC if made == UNREADABLE_FILE else NO_RAWIO
     return (["/usr/bin/unshare", "--mount", "--", "/bin/sh", "-ec", "\n".join(setup), "sh",
              settings or "", made[0] if made else "", program or "", "yes" if installed else "no",
-             "yes" if evidence else "no"] + drop + argv)
+             "yes" if evidence else "no"] + drop + (["/usr/bin/env", "PATH=" + path] if path else []) + argv)
 
 
 def run(argv):
@@ -244,6 +246,12 @@ def main():
         os.makedirs(era)
         subprocess.run(["tar", "-xzf", sys.argv[3], "-C", era], check=True)
         shells = [[os.path.join(era, shell[0])] + shell[1:] for shell in ERA_SHELLS]
+    # The shell's PATH: what the script may run from it, and no /usr/bin,
+    # whose test would do for busybox 0.60's ash that has none.
+    root_bin = os.path.join(work, "bin")
+    os.makedirs(root_bin)
+    for tool in ("dd", "echo"):
+        os.symlink(shutil.which(tool), os.path.join(root_bin, tool))
     script = os.path.join(root, "etc/init.d/quimbel")
     with open(os.path.join(root, "etc/default/quimbel")) as f:
         shipped = f.read()
@@ -279,7 +287,7 @@ def main():
                 failures.append("%s: the program itself gave status %s and %r" % (case, status, want))
         for shell in shells:
             argv = shell + [script] + ([action] if action else [])
-            status, said = run(in_namespace(path, made, programs[program], installed, evidence, argv))
+            status, said = run(in_namespace(path, made, programs[program], installed, evidence, argv, root_bin))
             if status != want_status or said not in (want if isinstance(want, list) else [want]):
                 failures.append("%s (%s): status %s and\n%s(want %d and\n%s)"
                                 % (case, " ".join(shell), status, said[:1000], want_status, want))
