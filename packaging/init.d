@@ -47,6 +47,8 @@ say() {
 	echo "$1" >&2
 }
 
+# busybox 0.60's ash has no test of its own, and /usr/bin/[ is not there
+# yet: busybox's, in /bin with the shell.
 { test -d /; } 2>/dev/null || test() {
 	/bin/busybox test "$@"
 }
@@ -181,6 +183,9 @@ start() {
 		# 01h and 7Fh from it in a function's argument and in words.
 		case $line in
 		*[!\	\ -~]*) good=no ;;
+		# Most lines are comments, which judge would take twice as long
+		# over under bash 2.
+		"" | \#*) continue ;;
 		*) judge "$line" ;;
 		esac
 		case $good in

@@ -96,6 +96,7 @@ CASES = [
     ("as shipped", SHIPPED, "emulated", False, "start", "", 0),
     ("as shipped, the hardware build", SHIPPED, "hardware", False, "start", "", 0),
     ("settings gone", GONE, "emulated", False, "start", "", 0),
+    ("settings empty", "", "emulated", False, "start", "", 0),
     ("378", "PORT=378\n", "emulated", False, "start", ("runs", "378"), 0),
     ("278", "PORT=278\n", "emulated", False, "start", ("runs", "278"), 0),
     ("378 quoted, after comments and blank lines", "# set at boot\n\n  \nPORT=\"378\"\n", "emulated", False,
