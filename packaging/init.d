@@ -28,8 +28,9 @@
 # of Debian's first releases needs. It runs nothing but /bin's dd and echo
 # and the program.
 
-# In /sbin, which the root file system holds at S15, when a /usr of its own
-# is mounted only at S35.
+# In /sbin in the i386 package, for the PS/2's own Debian: the root file
+# system holds it at S15, where a /usr of its own is mounted only at S35.
+# In /usr/sbin in the amd64 one, for today's Debian, whose /sbin is a link.
 program=/sbin/quimbel
 settings=/etc/default/quimbel
 # dpkg keeps a package's postinst until the package is removed.
@@ -122,8 +123,10 @@ judge() {
 start() {
 	# The package removed but not purged: its settings stay, and do
 	# nothing. Missing while dpkg has the package installed, it is said.
+	test -x "$program" || program=/usr/sbin/quimbel
 	if test ! -x "$program"; then
-		test ! -f "$installed" || say "quimbel: $program is missing or not executable; no port was touched"
+		test ! -f "$installed" ||
+			say "quimbel: no /sbin/quimbel nor /usr/sbin/quimbel to run; no port was touched"
 		return 0
 	fi
 	# Tested before it is opened: a FIFO would hold the boot on open, and

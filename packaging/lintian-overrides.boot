@@ -17,3 +17,7 @@ quimbel: uses-dpkg-database-directly [etc/init.d/quimbel]
 # yet, and then the script cannot tell a missing program from a removed
 # package, and says nothing.
 quimbel: init.d-script-missing-dependency-on-local_fs required-start [etc/init.d/quimbel]
+# The boot script runs the program from /sbin, where the i386 package puts
+# it for the PS/2's boot before /usr is mounted, or else from /usr/sbin,
+# where the amd64 package, for today's Debian, puts it: it names both.
+quimbel: bin-sbin-mismatch * [etc/init.d/quimbel]

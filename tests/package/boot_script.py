@@ -50,7 +50,7 @@ UNREADABLE = "quimbel: %s cannot be read; no port was touched\n" % SETTINGS
 TOO_LARGE = "quimbel: %s is larger than 4096 bytes; no port was touched\n" % SETTINGS
 TOO_LONG = "quimbel: %s has more than 100 lines; no port was touched\n" % SETTINGS
 NUL = "quimbel: %s holds a NUL byte; no port was touched\n" % SETTINGS
-MISSING = "quimbel: /sbin/quimbel is missing or not executable; no port was touched\n"
+MISSING = "quimbel: no /sbin/quimbel nor /usr/sbin/quimbel to run; no port was touched\n"
 # Written by a setting's command, were it run.
 RAN = "/etc/default/ran"
 
@@ -256,7 +256,11 @@ def main():
     script = os.path.join(root, "etc/init.d/quimbel")
     with open(os.path.join(root, "etc/default/quimbel")) as f:
         shipped = f.read()
-    programs = {"hardware": os.path.join(root, "sbin/quimbel"),
+    # /sbin/quimbel in the i386 package, /usr/sbin/quimbel in the amd64
+    # one; planted in /sbin, which is /usr/sbin here.
+    hardware = [path for path in (os.path.join(root, "sbin/quimbel"), os.path.join(root, "usr/sbin/quimbel"))
+                if os.path.exists(path)][0]
+    programs = {"hardware": hardware,
                 "emulated": os.path.join(root, "usr/bin/quimbel-emulated"), None: None, "missing": None}
     probe = run(["/usr/bin/unshare", "--mount", "--", "/bin/sh", "-c", "mount -t tmpfs probe /sbin"])
     if probe[0] != 0:

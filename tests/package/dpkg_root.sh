@@ -152,7 +152,7 @@ links() {
 	done)
 }
 # The boot script, where dpkg left it, run as the boot runs it, without the
-# right to reach a port in case /sbin/quimbel is there after all.
+# right to reach a port in case the program is there after all.
 boot_script() {
 	setpriv --bounding-set=-sys_rawio --inh-caps=-sys_rawio -- \
 		chroot "$root" /bin/sh /etc/init.d/quimbel start
@@ -208,6 +208,9 @@ architecture=$(dpkg-deb -f "$deb" Architecture)
 awk -v arch="deb-$architecture" '$1 == "deb" || $1 == arch { print $2, $3 }' \
 	"$(dirname "$0")/../../dist/downloads.list" >"$root/listed"
 [ -s "$root/listed" ] || { echo "dist/downloads.list gives the package no file"; fail=1; }
+# The program: /sbin/quimbel in the i386 package, /usr/sbin/quimbel in the
+# amd64 one.
+program=$(awk '$2 ~ /sbin\/quimbel$/ { print substr($2, 2) }' "$root/listed")
 while read -r mode path; do
 	path=${path#.}
 	if [ ! -f "$root$path" ]; then
@@ -251,22 +254,22 @@ fi
 
 # The program gone while dpkg has the package installed: the boot script
 # says so, in one line.
-mv "$root/sbin/quimbel" "$root/quimbel.away"
+mv "$root$program" "$root/quimbel.away"
 said=$(boot_script 2>&1) && code=0 || code=$?
-want="quimbel: /sbin/quimbel is missing or not executable; no port was touched"
+want="quimbel: no /sbin/quimbel nor /usr/sbin/quimbel to run; no port was touched"
 if [ "$code" != 0 ] || [ "$said" != "$want" ]; then
-	echo "the boot script with the package installed and /sbin/quimbel gone: status $code, output '$said'"
+	echo "the boot script with the package installed and $program gone: status $code, output '$said'"
 	echo "(want 0 and '$want')"
 	fail=1
 fi
-mv "$root/quimbel.away" "$root/sbin/quimbel"
+mv "$root/quimbel.away" "$root$program"
 
 # Removed, not purged: the conffiles and the registration stay, and the
 # boot script does nothing, even with a port set, since the program is gone.
 dpkg_or_stop "$root/remove.log" -r quimbel
 status=$(package_status)
-if [ "$status" != "rc " ] || [ -e "$root/sbin/quimbel" ]; then
-	echo "after dpkg -r, quimbel is '$status' (want 'rc ': its conffiles left), or /sbin/quimbel is still there"
+if [ "$status" != "rc " ] || [ -e "$root$program" ]; then
+	echo "after dpkg -r, quimbel is '$status' (want 'rc ': its conffiles left), or $program is still there"
 	fail=1
 fi
 for path in /etc/default/quimbel /etc/init.d/quimbel; do
@@ -404,10 +407,12 @@ insserv-refuses|yes|-||quimbel: update-rc.d quimbel defaults failed (status 1: u
 insserv-refuses|yes|kernfs-03||quimbel: update-rc.d quimbel defaults failed (status 1: update-rc.d: error: insserv rejected the script header), so the boot script is not registered; to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S03quimbel
 EOF
 
-# An upgrade from the program in /usr/sbin (1.0.2's package, the program
-# moved back there) to this package, with /usr merged into / or not: the
-# program is in /sbin after, and where /sbin is /usr/sbin, dpkg does not
-# take the file it unpacked for the old one it removes.
+# The i386 package: an upgrade from the program in /usr/sbin (1.0.2's
+# package, the program moved back there) to this package, with /usr merged
+# into / or not: the program is in /sbin after, and where /sbin is
+# /usr/sbin, dpkg does not take the file it unpacked for the old one it
+# removes.
+[ "$program" = /sbin/quimbel ] || exit $fail
 old=$2.old
 rm -rf "$old"
 dpkg-deb -R "$deb" "$old"

@@ -189,7 +189,7 @@ t_ar_member() {
 }
 t_blank_name() {
 	unpack amd64
-	cp "$u/sbin/quimbel" "$u/sbin/quimbel evil"
+	cp "$u/usr/sbin/quimbel" "$u/usr/sbin/quimbel evil"
 	repack amd64
 }
 t_zip_symlink() {
@@ -270,7 +270,7 @@ row t_zip_cut "$zip" "has no end-of-central-directory record"
 row t_second_gzip "$tarball" "after its gzip member (a second gzip member)"
 row t_tar_extra "$tarball" "holds $top/README x, which is not in dist/downloads.list"
 row t_ar_member "$i386" "holds the ar member extra after"
-row t_blank_name "$amd64" "holds ./sbin/quimbel evil, which is not in dist/downloads.list"
+row t_blank_name "$amd64" "holds ./usr/sbin/quimbel evil, which is not in dist/downloads.list"
 row t_zip_symlink "$zip's README.TXT" "is a symlink"
 row t_zip_dos_attributes "$zip's README.TXT" "carries DOS attributes 0x02"
 row t_diskette_hidden "$diskette" "holds HIDDEN.TXT, which is not in dist/downloads.list"
