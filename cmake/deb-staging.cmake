@@ -66,6 +66,20 @@ endforeach()
 file(MAKE_DIRECTORY "${root}/share/lintian/overrides")
 file(WRITE "${root}/share/lintian/overrides/${CPACK_PACKAGE_NAME}" "${overrides}")
 
+# In the i386 package, the hardware build in /sbin, on the root file
+# system, which the boot script reaches before a /usr of its own is mounted
+# (at S35 of the PS/2's Debian, after the port is set at S15); on a merged
+# /usr it is /usr/sbin/quimbel all the same. The amd64 package, for today's
+# Debian, where /sbin is only a link and a package must not ship into it,
+# keeps it in /usr/sbin.
+if(CPACK_QUIMBEL_ROOT_SBIN)
+  file(MAKE_DIRECTORY "${CPACK_TEMPORARY_DIRECTORY}/sbin")
+  file(RENAME "${root}/sbin/quimbel" "${CPACK_TEMPORARY_DIRECTORY}/sbin/quimbel")
+  file(REMOVE_RECURSE "${root}/sbin")
+  file(CHMOD "${CPACK_TEMPORARY_DIRECTORY}/sbin"
+    PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
+
 # The boot script and its settings, both conffiles (cmake/package.cmake):
 # they belong in /etc, outside the prefix, so they are staged here.
 set(etc "${CPACK_TEMPORARY_DIRECTORY}/etc")

@@ -15,7 +15,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 board through I/O ports 94h and 102h so that its built-in parallel port
 answers at 278h or 378h in bi-directional (extended) mode.
 .
-/usr/sbin/quimbel must be run as root. Where the kernel shows no Micro
+quimbel must be run as root. Where the kernel shows no Micro
 Channel bus, as on an ordinary PC and under every x86-64 kernel, it
 refuses and touches no port.
 .
@@ -52,6 +52,9 @@ if(QUIMBEL_I386)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
   set(CPACK_QUIMBEL_LIBRARY_FREE ON)
+  # Its program in /sbin, which the boot reaches before a /usr of its own
+  # is mounted (cmake/deb-staging.cmake).
+  set(CPACK_QUIMBEL_ROOT_SBIN ON)
   set(CPACK_QUIMBEL_READELF ${CMAKE_READELF})
 endif()
 # lintian is told why the boot script is as it is, and in the static build

@@ -7,3 +7,17 @@ quimbel: missing-systemd-service-for-init.d-rcS-script quimbel [etc/init.d/quimb
 # 2.0 has none), and what it would add is the hand-over to systemd, which no
 # Micro Channel machine runs.
 quimbel: init.d-script-does-not-source-init-functions [etc/init.d/quimbel]
+# The boot script tells a package removed but not purged, whose program is
+# gone on purpose, from a program missing otherwise by the postinst that
+# dpkg keeps until the package is removed: no dpkg-query is there before
+# /usr is mounted.
+quimbel: uses-dpkg-database-directly [etc/init.d/quimbel]
+# It runs before the file systems other than root are mounted, on purpose:
+# it sets the port before the modules load. A /var of its own is not there
+# yet, and then the script cannot tell a missing program from a removed
+# package, and says nothing.
+quimbel: init.d-script-missing-dependency-on-local_fs required-start [etc/init.d/quimbel]
+# The boot script runs the program from /sbin, where the i386 package puts
+# it for the PS/2's boot before /usr is mounted, or else from /usr/sbin,
+# where the amd64 package, for today's Debian, puts it: it names both.
+quimbel: bin-sbin-mismatch * [etc/init.d/quimbel]

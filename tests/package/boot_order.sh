@@ -6,8 +6,10 @@
 # mountkernfs.sh, which mounts /proc, and before kmod, which loads
 # /etc/modules, and udev, whose coldplug loads the drivers of the devices
 # the firmware lists, the parallel port's among them where it is listed;
-# and nowhere but in S. insserv only says the order here (--dry-run); it
-# writes no link.
+# and nowhere but in S. Without it, as where insserv refused it, the link
+# postinst advises, named with mountkernfs.sh's number, must sort between
+# those as insserv numbers them. insserv only says the order here
+# (--dry-run); it writes no link.
 set -eu
 deb=$1
 scripts=$2
@@ -48,3 +50,22 @@ if grep ':quimbel$' "$work/order" | grep -v '^S:[0-9]*:S:'; then
 	echo "quimbel is started or stopped outside runlevel S"
 	exit 1
 fi
+# Where insserv does not take the script: the others numbered without it.
+rm "$work/init.d/quimbel"
+"$scripts/sbin/insserv" --dry-run --show-all --path "$work/init.d" --config "$scripts/etc/insserv.conf" \
+	--override "$work/overrides" >"$work/order" 2>"$work/insserv.err"
+mountkernfs=$(number mountkernfs.sh)
+udev=$(number udev)
+kmod=$(number kmod)
+first=$(printf 'S%02dmountkernfs.sh' "$mountkernfs")
+link=$(printf 'S%02dquimbel' "$mountkernfs")
+echo "runlevel S without it: mountkernfs.sh $mountkernfs, udev $udev, kmod $kmod: postinst advises $link"
+sorted=$(printf '%s\n' "$first" "$link" "$(printf 'S%02dudev' "$udev")" "$(printf 'S%02dkmod' "$kmod")" |
+	LC_ALL=C sort | tr '\n' ' ')
+case $sorted in
+"$first $link "*) ;;
+*)
+	echo "the advised link $link does not sort between mountkernfs.sh and udev and kmod: $sorted"
+	exit 1
+	;;
+esac

@@ -1,23 +1,28 @@
 #!/usr/bin/python3
-"""The package's boot script, /etc/init.d/quimbel, run by dash, busybox's sh,
-bash (also as bash --posix), posh, mksh and ksh93 against the package's own
-files, over a table of settings.
+"""The package's boot script, /etc/init.d/quimbel, run against the package's
+own files over a table of settings, by today's shells: dash, busybox's sh,
+bash (also as bash --posix), posh, mksh and ksh93; or, given the era's
+shells (ERA_SHELLS, their tar.gz), by the /bin/sh of the PS/2's own Debian:
+bash 2.01.1, 2.02.1, 2.03 and 2.05a, dash 0.5.2 and busybox 0.60's ash.
+Every case wants the same of every shell.
 
-Each run has a private mount namespace of its own, in which
+Each run has a private mount namespace of its own and a PATH that leads to
+dd and echo alone, as /bin holds them before /usr is mounted, in which
 /etc/default/quimbel is the case's setting (a file, or something else
-there: a FIFO, a directory, a device, a symlink; or gone) and
-/usr/sbin/quimbel the package's hardware build, its emulated build (whose
-confirmation and log show the argument it was given and every access) or
-nothing; the script and all it runs are under setpriv without
-CAP_SYS_RAWIO, so no port is reached on this machine whatever the script
-does. Without the kernel's Micro Channel evidence the hardware build
-refuses, and with /proc/mca/pos planted it is refused the ports: the
-refusal must show in the script's output. Every run must end with status
-0, but for status (4) and the usage line (3), must end within 20 s, and
-must leave nothing in /etc/default but the setting: a setting that would
-run a command if it were run writes a file there.
+there: a FIFO, a directory, a device, a symlink; or gone), /sbin/quimbel
+the package's hardware build, its emulated build (whose confirmation and
+log show the argument it was given and every access) or nothing, and
+/var/lib/dpkg/info holds quimbel.postinst or not (installed or removed);
+the script and all it runs are under setpriv without CAP_SYS_RAWIO, so no
+port is reached on this machine whatever the script does. Without the
+kernel's Micro Channel evidence the hardware build refuses, and with
+/proc/mca/pos planted it is refused the ports: the refusal must show in
+the script's output. Every run must end with status 0, but for status (4)
+and the usage line (3), must end within 3 s, however large the settings,
+and must leave nothing in /etc/default but the setting: a setting that
+would run a command if it were run writes a file there.
 
-Usage: boot_script.py DEB WORKDIR
+Usage: boot_script.py DEB WORKDIR [ERA_SHELLS]
 """
 import errno
 import os
@@ -30,6 +35,9 @@ import messages  # noqa: E402
 
 SHELLS = [["/usr/bin/dash"], ["/usr/bin/busybox", "sh"], ["/bin/bash"], ["/bin/bash", "--posix"], ["/bin/posh"],
           ["/bin/mksh"], ["/usr/bin/ksh93"]]
+# The era's, by their names in ERA_SHELLS.
+ERA_SHELLS = [["bash-2.01.1"], ["bash-2.02.1"], ["bash-2.03"], ["bash-2.05a"], ["dash-0.5.2"],
+              ["busybox-0.60.0", "ash"]]
 NO_RAWIO = ["/usr/bin/setpriv", "--bounding-set=-sys_rawio", "--inh-caps=-sys_rawio", "--"]
 # Root that file modes hold back, as they hold back any other user.
 NO_RAWIO_NOR_DAC = ["/usr/bin/setpriv", "--bounding-set=-sys_rawio,-dac_override,-dac_read_search",
@@ -39,14 +47,17 @@ USAGE = "Usage: /etc/init.d/quimbel {start|stop|restart|force-reload|status}\n"
 STATUS = "quimbel: status unknown: the board's setting cannot be read without touching its ports\n"
 NOT_A_FILE = "quimbel: %s is not a regular file; no port was touched\n" % SETTINGS
 UNREADABLE = "quimbel: %s cannot be read; no port was touched\n" % SETTINGS
+TOO_LARGE = "quimbel: %s is larger than 4096 bytes; no port was touched\n" % SETTINGS
+TOO_LONG = "quimbel: %s has more than 100 lines; no port was touched\n" % SETTINGS
+NUL = "quimbel: %s holds a NUL byte; no port was touched\n" % SETTINGS
+MISSING = "quimbel: no /sbin/quimbel nor /usr/sbin/quimbel to run; no port was touched\n"
 # Written by a setting's command, were it run.
 RAN = "/etc/default/ran"
 
 
-def malformed(shown):
-    """The refusal of a line, shown as SHOWN."""
-    return ('quimbel: %s holds "%s", where PORT= must be 278, 378 or empty; no port was touched\n'
-            % (SETTINGS, shown))
+def malformed(number):
+    """The refusal of line NUMBER."""
+    return "quimbel: line %d of %s is not PORT=278, PORT=378 or PORT=; no port was touched\n" % (number, SETTINGS)
 
 
 def twice(first, first_line, second, second_line):
@@ -85,6 +96,7 @@ CASES = [
     ("as shipped", SHIPPED, "emulated", False, "start", "", 0),
     ("as shipped, the hardware build", SHIPPED, "hardware", False, "start", "", 0),
     ("settings gone", GONE, "emulated", False, "start", "", 0),
+    ("settings empty", "", "emulated", False, "start", "", 0),
     ("378", "PORT=378\n", "emulated", False, "start", ("runs", "378"), 0),
     ("278", "PORT=278\n", "emulated", False, "start", ("runs", "278"), 0),
     ("378 quoted, after comments and blank lines", "# set at boot\n\n  \nPORT=\"378\"\n", "emulated", False,
@@ -105,53 +117,68 @@ CASES = [
     ("378, no Micro Channel bus", "PORT=378\n", "hardware", False, "start", messages.NO_MICRO_CHANNEL_BUS, 0),
     ("278, no Micro Channel bus", "PORT=278\n", "hardware", False, "start", messages.NO_MICRO_CHANNEL_BUS, 0),
     ("378, the bus there, the ports refused", "PORT=378\n", "hardware", True, "start", REFUSED, 0),
-    ("0x378", "PORT=0x378\n", "emulated", False, "start", malformed("PORT=0x378"), 0),
-    ("abc", "PORT=abc\n", "emulated", False, "start", malformed("PORT=abc"), 0),
-    ("378 and more", "PORT=378h\n", "emulated", False, "start", malformed("PORT=378h"), 0),
-    ("a comment with no blank before it", "PORT=378#x\n", "emulated", False, "start", malformed("PORT=378#x"), 0),
-    ("0378", "PORT=0378\n", "emulated", False, "start", malformed("PORT=0378"), 0),
-    ("a stray quote", "PORT=\"378\n", "emulated", False, "start", malformed("PORT=\"378"), 0),
-    ("blanks round the =", "PORT = 378\n", "emulated", False, "start", malformed("PORT = 378"), 0),
-    ("empty, then a command named 378", "PORT= 378\n", "emulated", False, "start", malformed("PORT= 378"), 0),
+    ("0x378", "PORT=0x378\n", "emulated", False, "start", malformed(1), 0),
+    ("abc", "PORT=abc\n", "emulated", False, "start", malformed(1), 0),
+    ("378 and more", "PORT=378h\n", "emulated", False, "start", malformed(1), 0),
+    ("a comment with no blank before it", "PORT=378#x\n", "emulated", False, "start", malformed(1), 0),
+    ("0378", "PORT=0378\n", "emulated", False, "start", malformed(1), 0),
+    ("a stray quote", "PORT=\"378\n", "emulated", False, "start", malformed(1), 0),
+    ("blanks round the =", "PORT = 378\n", "emulated", False, "start", malformed(1), 0),
+    ("empty, then a command named 378", "PORT= 378\n", "emulated", False, "start", malformed(1), 0),
     ("a malformed line before a good one", "port=378\nPORT=378\n", "emulated", False, "start",
-     malformed("port=378"), 0),
+     malformed(1), 0),
     ("a malformed line after a good one", "PORT=378\nPORT=abc\n", "emulated", False, "start",
-     malformed("PORT=abc"), 0),
-    ("export alone", "export\n", "emulated", False, "start", malformed("export"), 0),
-    ("PORT alone", "PORT\n", "emulated", False, "start", malformed("PORT"), 0),
-    ("a variable", "PORT=$X\n", "emulated", False, "start", malformed("PORT=$X"), 0),
-    ("a command's output", "PORT=$(:>%s)\n" % RAN, "emulated", False, "start", malformed("PORT=$(:>%s)" % RAN), 0),
+     malformed(2), 0),
+    ("a malformed line after blank ones and comments", "\n#\n \t\n# x\nPORT=378 x\n", "emulated", False, "start",
+     malformed(5), 0),
+    ("a malformed line after two PORT lines", "PORT=378\nPORT=278\nPORT=x\n", "emulated", False, "start",
+     twice("378", 1, "278", 2), 0),
+    ("export alone", "export\n", "emulated", False, "start", malformed(1), 0),
+    ("PORT alone", "PORT\n", "emulated", False, "start", malformed(1), 0),
+    ("a variable", "PORT=$X\n", "emulated", False, "start", malformed(1), 0),
+    ("a command's output", "PORT=$(:>%s)\n" % RAN, "emulated", False, "start", malformed(1), 0),
     ("a command's output, in backticks", "PORT=`:>%s`\n" % RAN, "emulated", False, "start",
-     malformed("PORT=`:>%s`" % RAN), 0),
+     malformed(1), 0),
     ("a second command", "PORT=378; :>%s\n" % RAN, "emulated", False, "start",
-     malformed("PORT=378; :>%s" % RAN), 0),
+     malformed(1), 0),
     ("the setting of a command", "PORT=378 :>%s\n" % RAN, "emulated", False, "start",
-     malformed("PORT=378 :>%s" % RAN), 0),
-    ("a line continued", "PORT=3\\\n78\n", "emulated", False, "start", malformed("PORT=3\\"), 0),
-    ("a line end from DOS", "PORT=378\r\n", "emulated", False, "start", malformed("PORT=378\\015"), 0),
-    ("a screen cleared", "PORT=\x1b[2J\n", "emulated", False, "start", malformed("PORT=\\033[2J"), 0),
+     malformed(1), 0),
+    ("a line continued", "PORT=3\\\n78\n", "emulated", False, "start", malformed(1), 0),
+    ("a line end from DOS", "PORT=378\r\n", "emulated", False, "start", malformed(1), 0),
+    ("a screen cleared", "PORT=\x1b[2J\n", "emulated", False, "start", malformed(1), 0),
     ("what echo reads in backslashes", "PORT=\\c\\n\\0101\n", "emulated", False, "start",
-     malformed("PORT=\\c\\n\\0101"), 0),
-    ("a tab inside", "PORT=3\t78\n", "emulated", False, "start", malformed("PORT=3\\01178"), 0),
-    ("a byte order mark before it", "\ufeffPORT=378\n", "emulated", False, "start",
-     malformed("\\357\\273\\277PORT=378"), 0),
-    ("a line of 62 columns, whole", "PORT=" + "x" * 57 + "\n", "emulated", False, "start",
-     malformed("PORT=" + "x" * 57), 0),
-    ("a line of 63 columns, cut", "PORT=" + "x" * 58 + "\n", "emulated", False, "start",
-     malformed("PORT=" + "x" * 54 + "..."), 0),
-    ("a line cut before a shown byte, not in it", "PORT=" + "x" * 52 + "\x1bxxxxx\n", "emulated", False, "start",
-     malformed("PORT=" + "x" * 52 + "..."), 0),
-    ("a line of a megabyte", "PORT=" + "A" * MEGABYTE + "\n", "emulated", False, "start",
-     malformed("PORT=" + "A" * 54 + "..."), 0),
+     malformed(1), 0),
+    ("a tab inside", "PORT=3\t78\n", "emulated", False, "start", malformed(1), 0),
+    ("a byte order mark before it", "\xef\xbb\xbfPORT=378\n", "emulated", False, "start",
+     malformed(1), 0),
+    # Every byte but printable ASCII and tab, as bash 2 drops 01h and 7Fh
+    # from words, and a console takes 9Bh for an escape.
+    ] + [("byte %02Xh inside" % byte, "PORT=3%s78\n" % chr(byte), "emulated", False, "start", malformed(1), 0)
+         for byte in (0x01, 0x08, 0x0b, 0x7f, 0x80, 0x9b, 0xa0, 0xff)] + [
+    ("byte 7Fh after it", "PORT=378\x7f\n", "emulated", False, "start", malformed(1), 0),
+    ("a NUL inside", "PORT=3\x0078\n", "emulated", False, "start", NUL, 0),
+    ("a NUL in a comment after it", "PORT=378\n# \x00\n", "emulated", False, "start", NUL, 0),
+    ("a NUL after a malformed line", "PORT=x\n\x00\n", "emulated", False, "start", NUL, 0),
+    ("a NUL alone, no line end", "PORT=378\n\x00", "emulated", False, "start", NUL, 0),
+    ("4096 bytes", "PORT=378\n" + "#" * 4086 + "\n", "emulated", False, "start", ("runs", "378"), 0),
+    ("4097 bytes", "PORT=378\n" + "#" * 4087 + "\n", "emulated", False, "start", TOO_LARGE, 0),
+    ("one line of 4096 bytes", "PORT=" + "1" * 4091, "emulated", False, "start", malformed(1), 0),
+    ("10 MB in one line", "PORT=" + "A" * (10 * MEGABYTE) + "\n", "emulated", False, "start", TOO_LARGE, 0),
+    ("10 million empty lines", "\n" * (10 * MEGABYTE), "emulated", False, "start", TOO_LARGE, 0),
+    ("100 lines", "#\n" * 99 + "PORT=278\n", "emulated", False, "start", ("runs", "278"), 0),
+    ("101 lines", "#\n" * 100 + "PORT=278\n", "emulated", False, "start", TOO_LONG, 0),
+    ("101 lines, the first malformed", "PORT=x\n" + "\n" * 100, "emulated", False, "start", TOO_LONG, 0),
     ("a FIFO", FIFO, "emulated", False, "start", NOT_A_FILE, 0),
     ("a directory", DIRECTORY, "emulated", False, "start", NOT_A_FILE, 0),
     ("a symlink to /dev/zero", TO_DEV_ZERO, "emulated", False, "start", NOT_A_FILE, 0),
     ("a device", DEVICE, "emulated", False, "start", NOT_A_FILE, 0),
     ("a symlink to nothing", TO_NOTHING, "emulated", False, "start", NOT_A_FILE, 0),
     ("a file the script may not read", UNREADABLE_FILE, "emulated", False, "start", UNREADABLE, 0),
-    ("program gone, 378 set", "PORT=378\n", None, False, "start", "", 0),
-    ("program gone, malformed", "PORT=abc\n", None, False, "start", "", 0),
-    ("program gone, a FIFO", FIFO, None, False, "start", "", 0),
+    ("program removed, 378 set", "PORT=378\n", None, False, "start", "", 0),
+    ("program removed, malformed", "PORT=abc\n", None, False, "start", "", 0),
+    ("program removed, a FIFO", FIFO, None, False, "start", "", 0),
+    ("program missing, installed, 378 set", "PORT=378\n", "missing", False, "start", MISSING, 0),
+    ("program missing, installed, as shipped", SHIPPED, "missing", False, "start", MISSING, 0),
     ("stop", "PORT=378\n", "emulated", False, "stop", "", 0),
     ("restart", "PORT=378\n", "emulated", False, "restart", ("runs", "378"), 0),
     ("force-reload", "PORT=278\n", "emulated", False, "force-reload", ("runs", "278"), 0),
@@ -163,19 +190,22 @@ CASES = [
 ]
 
 
-def in_namespace(root, settings, made, program, evidence, argv):
+def in_namespace(settings, made, program, installed, evidence, argv, path=None):
     """argv in a mount namespace of its own with the case's files in place,
-    under setpriv; then what it left in /etc/default but the setting, if
-    anything, is told. Over /proc, /proc/self still leads to a real proc."""
+    under setpriv, with PATH path if given; then what it left in
+    /etc/default but the setting, if anything, is told. Over /proc,
+    /proc/self still leads to a real proc."""
     setup = [
         'mount -t tmpfs settings /etc/default',
         '[ -z "$1" ] || cp "$1" /etc/default/quimbel',
         '[ -z "$2" ] || eval "$2"',
-        'mount -t tmpfs programs /usr/sbin',
-        '[ -z "$3" ] || cp "$3" /usr/sbin/quimbel',
-        '[ "$4" != yes ] || { mount -t tmpfs evidence /proc && mkdir /proc/mca && : >/proc/mca/pos && '
+        'mount -t tmpfs programs /sbin',
+        '[ -z "$3" ] || cp "$3" /sbin/quimbel',
+        'mount -t tmpfs info /var/lib/dpkg/info',
+        '[ "$4" != yes ] || : >/var/lib/dpkg/info/quimbel.postinst',
+        '[ "$5" != yes ] || { mount -t tmpfs evidence /proc && mkdir /proc/mca && : >/proc/mca/pos && '
         'mkdir /proc/real && mount -t proc proc /proc/real && ln -s real/self /proc/self; }',
-        'shift 4',
+        'shift 5',
         'status=0',
         '"$@" || status=$?',
         'left=$(ls -A /etc/default | grep -vx quimbel) || true',
@@ -184,22 +214,24 @@ def in_namespace(root, settings, made, program, evidence, argv):
     ]
     drop = NO_RAWIO_NOR_DAC if made == UNREADABLE_FILE else NO_RAWIO
     return (["/usr/bin/unshare", "--mount", "--", "/bin/sh", "-ec", "\n".join(setup), "sh",
-             settings or "", made[0] if made else "", program or "", "yes" if evidence else "no"] + drop + argv)
+             settings or "", made[0] if made else "", program or "", "yes" if installed else "no",
+             "yes" if evidence else "no"] + drop + (["/usr/bin/env", "PATH=" + path] if path else []) + argv)
 
 
 def run(argv):
     """Status and output, standard output and error together as on the
     console; a run that hangs fails, and is killed with all it started.
-    A run takes well under a second, 0.65 s at most at a load average of
-    35 on 15 cores: the limit is for a hang alone."""
+    A run takes about 10 ms, 0.65 s at most at a load average of 35 on 15
+    cores: 5 s is far above that, and below what a settings file read
+    whole would hold the boot (8 s for 10 MB under dash)."""
     child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                              start_new_session=True)
     try:
-        said, _ = child.communicate(timeout=120)
+        said, _ = child.communicate(timeout=5)
     except subprocess.TimeoutExpired:
         os.killpg(child.pid, 9)
         child.communicate()
-        return None, "(still running after 120 s)"
+        return None, "(still running after 5 s)"
     return child.returncode, said.decode("utf-8", "replace")
 
 
@@ -212,12 +244,28 @@ def main():
     root = os.path.join(work, "root")
     os.makedirs(root)
     subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+    shells = SHELLS
+    if len(sys.argv) > 3:
+        era = os.path.join(work, "era-shells")
+        os.makedirs(era)
+        subprocess.run(["tar", "-xzf", sys.argv[3], "-C", era], check=True)
+        shells = [[os.path.join(era, shell[0])] + shell[1:] for shell in ERA_SHELLS]
+    # The shell's PATH: what the script may run from it, and no /usr/bin,
+    # whose test would do for busybox 0.60's ash that has none.
+    root_bin = os.path.join(work, "bin")
+    os.makedirs(root_bin)
+    for tool in ("dd", "echo"):
+        os.symlink(shutil.which(tool), os.path.join(root_bin, tool))
     script = os.path.join(root, "etc/init.d/quimbel")
     with open(os.path.join(root, "etc/default/quimbel")) as f:
         shipped = f.read()
-    programs = {"hardware": os.path.join(root, "usr/sbin/quimbel"),
-                "emulated": os.path.join(root, "usr/bin/quimbel-emulated"), None: None}
-    probe = run(["/usr/bin/unshare", "--mount", "--", "/bin/sh", "-c", "mount -t tmpfs probe /usr/sbin"])
+    # /sbin/quimbel in the i386 package, /usr/sbin/quimbel in the amd64
+    # one; planted in /sbin, which is /usr/sbin here.
+    hardware = [path for path in (os.path.join(root, "sbin/quimbel"), os.path.join(root, "usr/sbin/quimbel"))
+                if os.path.exists(path)][0]
+    programs = {"hardware": hardware,
+                "emulated": os.path.join(root, "usr/bin/quimbel-emulated"), None: None, "missing": None}
+    probe = run(["/usr/bin/unshare", "--mount", "--", "/bin/sh", "-c", "mount -t tmpfs probe /sbin"])
     if probe[0] != 0:
         print("quimbel: skipped: unshare --mount with a tmpfs fails here: %s" % probe[1].strip())
         return 77
@@ -226,6 +274,7 @@ def main():
     for number, (case, settings, program, evidence, action, want, want_status) in enumerate(CASES):
         path = None
         made = None
+        installed = program is not None
         if callable(settings):
             settings = settings(shipped)
         if callable(want):
@@ -237,19 +286,21 @@ def main():
         elif settings is not GONE:
             path = os.path.join(work, "settings-%d" % number)
             with open(path, "wb") as f:
-                f.write(settings.encode("utf-8"))
+                f.write(settings.encode("latin-1"))
         if isinstance(want, tuple):
             # What the program itself writes, run alike but straight.
-            status, want = run(in_namespace(root, path, made, programs[program], evidence,
-                                            ["/usr/sbin/quimbel", want[1]]))
+            status, want = run(in_namespace(path, made, programs[program], installed, evidence,
+                                            ["/sbin/quimbel", want[1]]))
             if status != 0 or not want:
                 failures.append("%s: the program itself gave status %s and %r" % (case, status, want))
-        for shell in SHELLS:
+        for shell in shells:
             argv = shell + [script] + ([action] if action else [])
-            status, said = run(in_namespace(root, path, made, programs[program], evidence, argv))
+            status, said = run(in_namespace(path, made, programs[program], installed, evidence, argv, root_bin))
             if status != want_status or said not in (want if isinstance(want, list) else [want]):
                 failures.append("%s (%s): status %s and\n%s(want %d and\n%s)"
                                 % (case, " ".join(shell), status, said[:1000], want_status, want))
+        if path and settings is not SHIPPED:
+            os.remove(path)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

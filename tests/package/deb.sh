@@ -60,10 +60,14 @@ fi
 # Each program where it belongs, and what they need.
 mkdir "$work/root"
 dpkg-deb -x "$deb" "$work/root"
-program=$work/root/usr/sbin/quimbel
+# The hardware build in /sbin in the i386 package, for the PS/2's boot
+# before /usr is mounted; in /usr/sbin in the amd64 one.
+where=/usr/sbin/quimbel
+[ "$architecture" != i386 ] || where=/sbin/quimbel
+program=$work/root$where
 emulated=$work/root/usr/bin/quimbel-emulated
 if ! grep -q "no access to I/O ports" "$program" || grep -q "quimbel-emulated" "$program"; then
-	echo "/usr/sbin/quimbel is not the hardware build"
+	echo "$where is not the hardware build"
 	fail=1
 fi
 # Run, in case it is the hardware build after all, without the right to ports:

@@ -13,7 +13,10 @@
 # Then a table of registrations, each in a fresh root DIR.case: whatever
 # update-rc.d does, dpkg -i ends with status 0 and the package installed,
 # the boot script is linked in /etc/rcS.d where it can be, postinst says in
-# one line why not where not, and dpkg -P purges it.
+# one line why not where not, what that line tells the administrator to do
+# works there, and dpkg -P purges it. Last, an upgrade from a package with
+# the program in /usr/sbin, as 1.0.2 had it, leaves it in /sbin, with /usr
+# merged into / (where the two are one directory) or not.
 set -eu
 deb=$1
 depends=$3
@@ -24,7 +27,7 @@ if [ "$(id -u)" != 0 ]; then
 	exit 77
 fi
 
-# fresh_root DIR UPDATE_RC_D RCS_D: DIR made an empty root for dpkg with
+# fresh_root DIR UPDATE_RC_D RCS_D [merged]: DIR made an empty root for dpkg with
 # what the maintainer scripts use, and no more: /bin/sh (busybox, which is
 # also /bin/busybox for the stand-ins below), /dev/null, and
 #   UPDATE_RC_D real:   this machine's own update-rc.d, a perl script, with
@@ -32,12 +35,20 @@ fi
 #   UPDATE_RC_D none:   no update-rc.d
 #   UPDATE_RC_D other:  the stand-in of that name, made by standin()
 #   RCS_D yes or no:    /etc/rcS.d there or not
+#   merged:             /bin and /sbin links to usr/bin and usr/sbin
 # It becomes the root that the functions below work in.
 fresh_root() {
 	root=$1
 	rm -rf "$root"
 	admin=$root/var/lib/dpkg
-	mkdir -p "$admin/info" "$admin/updates" "$admin/triggers" "$root/bin" "$root/dev" "$root/etc/init.d"
+	mkdir -p "$admin/info" "$admin/updates" "$admin/triggers" "$root/dev" "$root/etc/init.d"
+	if [ "${4:-}" = merged ]; then
+		mkdir -p "$root/usr/bin" "$root/usr/sbin"
+		ln -s usr/bin "$root/bin"
+		ln -s usr/sbin "$root/sbin"
+	else
+		mkdir "$root/bin"
+	fi
 	: >"$admin/status"
 	: >"$admin/available"
 	[ "$3" = no ] || mkdir "$root/etc/rcS.d"
@@ -78,29 +89,15 @@ standin() {
 	echo '#!/bin/sh'
 	case $1 in
 	dpkg-1.4.0)
-		# Its Perl script takes the action off the arguments and then reads
-		# what is left as actions: `start 15 S .` is refused, and only the
-		# action given twice makes the link.
+		# Its shell script, as far as the package meets it: the one
+		# function that no bash from 2.0 on nor any ash reads, for the }
+		# after exit with no ; before it (dpkg 1.4.0.8 mends it).
 		cat <<-'EOF'
-			usage() {
-				printf '%s\n' "update-rc.d: error: $1" "usage: update-rc.d [-f] <basename> remove" \
-					"       update-rc.d <basename> defaults [<cn> | <scn> <kcn>]" \
-					"       update-rc.d <basename> start|stop <cn> <r> <r> .  ..." >&2
-				exit 1
-			}
+			set -e
+			cd /etc
+			usage () { echo >&2 "update-rc.d: error: $1."; exit 1 }
 			[ $# -ge 2 ] || usage "too few arguments"
-			case "$*" in
-			"quimbel start 15 S .")
-				echo " Adding system startup links pointing to /etc/init.d/quimbel ..."
-				usage "unknown action "
-				;;
-			"quimbel start start 15 S .")
-				echo " Adding system startup links pointing to /etc/init.d/quimbel ..."
-				busybox ln -s ../init.d/quimbel /etc/rcS.d/S15quimbel
-				;;
-			"quimbel remove") busybox rm -f /etc/rc?.d/[SK][0-9][0-9]quimbel ;;
-			*) usage "not a call this test expects: $*" ;;
-			esac
+			busybox ln -s ../init.d/quimbel /etc/rcS.d/S15quimbel
 		EOF
 		;;
 	dpkg-1.6)
@@ -124,6 +121,10 @@ standin() {
 				;;
 			esac
 		EOF
+		;;
+	silent)
+		# One that fails without a word.
+		echo 'exit 1'
 		;;
 	insserv-refuses)
 		# Today's, where insserv refuses the boot scripts' order.
@@ -151,7 +152,7 @@ links() {
 	done)
 }
 # The boot script, where dpkg left it, run as the boot runs it, without the
-# right to reach a port in case /usr/sbin/quimbel is there after all.
+# right to reach a port in case the program is there after all.
 boot_script() {
 	setpriv --bounding-set=-sys_rawio --inh-caps=-sys_rawio -- \
 		chroot "$root" /bin/sh /etc/init.d/quimbel start
@@ -207,6 +208,9 @@ architecture=$(dpkg-deb -f "$deb" Architecture)
 awk -v arch="deb-$architecture" '$1 == "deb" || $1 == arch { print $2, $3 }' \
 	"$(dirname "$0")/../../dist/downloads.list" >"$root/listed"
 [ -s "$root/listed" ] || { echo "dist/downloads.list gives the package no file"; fail=1; }
+# The program: /sbin/quimbel in the i386 package, /usr/sbin/quimbel in the
+# amd64 one.
+program=$(awk '$2 ~ /sbin\/quimbel$/ { print substr($2, 2) }' "$root/listed")
 while read -r mode path; do
 	path=${path#.}
 	if [ ! -f "$root$path" ]; then
@@ -248,12 +252,24 @@ if [ ! -x "$root/etc/init.d/quimbel" ] || ! grep -qx 'PORT=' "$root/etc/default/
 	fail=1
 fi
 
+# The program gone while dpkg has the package installed: the boot script
+# says so, in one line.
+mv "$root$program" "$root/quimbel.away"
+said=$(boot_script 2>&1) && code=0 || code=$?
+want="quimbel: no /sbin/quimbel nor /usr/sbin/quimbel to run; no port was touched"
+if [ "$code" != 0 ] || [ "$said" != "$want" ]; then
+	echo "the boot script with the package installed and $program gone: status $code, output '$said'"
+	echo "(want 0 and '$want')"
+	fail=1
+fi
+mv "$root/quimbel.away" "$root$program"
+
 # Removed, not purged: the conffiles and the registration stay, and the
 # boot script does nothing, even with a port set, since the program is gone.
 dpkg_or_stop "$root/remove.log" -r quimbel
 status=$(package_status)
-if [ "$status" != "rc " ] || [ -e "$root/usr/sbin/quimbel" ]; then
-	echo "after dpkg -r, quimbel is '$status' (want 'rc ': its conffiles left), or /usr/sbin/quimbel is still there"
+if [ "$status" != "rc " ] || [ -e "$root$program" ]; then
+	echo "after dpkg -r, quimbel is '$status' (want 'rc ': its conffiles left), or $program is still there"
 	fail=1
 fi
 for path in /etc/default/quimbel /etc/init.d/quimbel; do
@@ -262,7 +278,7 @@ done
 [ "$(links)" = "$registered" ] || { echo "dpkg -r changed the registration: '$(links)'"; fail=1; }
 echo PORT=378 >"$root/etc/default/quimbel"
 said=$(boot_script 2>&1) && code=0 || code=$?
-if [ $code != 0 ] || [ -n "$said" ]; then
+if [ "$code" != 0 ] || [ -n "$said" ]; then
 	echo "the boot script left by dpkg -r, with PORT=378: status $code, output '$said' (want 0 and none)"
 	fail=1
 fi
@@ -282,19 +298,32 @@ done
 # or not, what else happens (deleted: the administrator deleted
 # /etc/init.d/quimbel after a first install, and dpkg keeps a deleted
 # conffile deleted on the reinstall or upgrade; lost: update-rc.d is gone
-# before the purge), the links wanted in /etc/rcS.d, and postinst's line.
+# before the purge; kernfs-NN: insserv has numbered mountkernfs.sh NN), the
+# links wanted in /etc/rcS.d, and postinst's line, a pattern.
 link_instead="to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S15quimbel"
+no_rcs_d="quimbel: no /etc/rcS.d, so the boot script is not registered; before Debian 2.0, make /etc/rc.boot/quimbel an executable file holding: if \[ -x /etc/init.d/quimbel \]; then /etc/init.d/quimbel start; fi"
 while IFS='|' read -r update_rc_d rcs_d event want_links want_said; do
 	case=$update_rc_d/$rcs_d/$event
 	fresh_root "$2.case" "$update_rc_d" "$rcs_d"
-	if [ "$event" = deleted ]; then
+	case $event in
+	deleted)
 		dpkg_or_stop "$root/first.log" --force-depends -i "$deb"
 		rm "$root/etc/init.d/quimbel"
-	fi
+		;;
+	kernfs-*)
+		: >"$root/etc/init.d/mountkernfs.sh"
+		ln -s ../init.d/mountkernfs.sh "$root/etc/rcS.d/S${event#kernfs-}mountkernfs.sh"
+		;;
+	esac
 	$dpkg --force-depends -i "$deb" >"$root/install.log" 2>&1 && code=0 || code=$?
 	status=$(package_status)
 	said=$(grep '^quimbel: ' "$root/install.log" || true)
-	if [ "$code" != 0 ] || [ "$status" != "ii " ] || [ "$said" != "$want_said" ]; then
+	# shellcheck disable=SC2254 # the table's line is a pattern
+	case $said in
+	$want_said) matched=yes ;;
+	*) matched=no ;;
+	esac
+	if [ "$code" != 0 ] || [ "$status" != "ii " ] || [ $matched = no ]; then
 		echo "$case: dpkg -i ended with status $code and quimbel '$status' (want 0 and 'ii '), postinst said:"
 		printf '%s\n' "$said" "where it should say:" "$want_said" "dpkg's words:"
 		cat "$root/install.log"
@@ -306,15 +335,37 @@ while IFS='|' read -r update_rc_d rcs_d event want_links want_said; do
 		echo "$case: /etc/rcS.d holds '$links' (want '$want_links')"
 		fail=1
 	fi
-	# What the line tells the administrator brings the script back, and
-	# then it is registered as before, without a word.
-	if [ "$event" = deleted ]; then
-		dpkg_or_stop "$root/confmiss.log" --force-depends --force-confmiss -i "$deb"
-		if [ ! -x "$root/etc/init.d/quimbel" ] || grep '^quimbel: ' "$root/confmiss.log"; then
-			echo "$case: dpkg --force-confmiss -i did not bring /etc/init.d/quimbel back quietly"
+	# What the line tells the administrator to do, done as it says.
+	case $event in
+	deleted)
+		# The script back from the package's file, then registered as
+		# before, without a word.
+		(cd "$root" && dpkg-deb --fsys-tarfile "$deb" | tar -xf - ./etc/init.d/quimbel)
+		dpkg_or_stop "$root/restored.log" --force-depends -i "$deb"
+		if [ ! -x "$root/etc/init.d/quimbel" ] || grep '^quimbel: ' "$root/restored.log" ||
+			[ "$(links)" != "$want_links" ]; then
+			echo "$case: dpkg-deb --fsys-tarfile | tar, then dpkg -i, did not bring /etc/init.d/quimbel back quietly"
+			cat "$root/restored.log"
 			fail=1
 		fi
-	fi
+		;;
+	esac
+	case $said in
+	*"/etc/rc.boot/quimbel an executable file holding: "*)
+		# The file, run by sh (here busybox's, which without /proc runs no
+		# file but a program), quiet with the package installed (PORT= as
+		# shipped) and after its purge.
+		mkdir "$root/etc/rc.boot"
+		printf '%s\n' "${said#*holding: }" >"$root/etc/rc.boot/quimbel"
+		chmod 755 "$root/etc/rc.boot/quimbel"
+		rc_boot=$(setpriv --bounding-set=-sys_rawio --inh-caps=-sys_rawio -- \
+			chroot "$root" /bin/sh /etc/rc.boot/quimbel 2>&1) && code=0 || code=$?
+		if [ "$code" != 0 ] || [ -n "$rc_boot" ]; then
+			echo "$case: /etc/rc.boot/quimbel as postinst says, installed: status $code, output '$rc_boot'"
+			fail=1
+		fi
+		;;
+	esac
 	# Purged, nothing is left, but where update-rc.d is lost: there the
 	# link stays, and postrm names it.
 	want_left=
@@ -328,7 +379,7 @@ while IFS='|' read -r update_rc_d rcs_d event want_links want_said; do
 	status=$(package_status)
 	said=$(grep '^quimbel: ' "$root/purge.log" || true)
 	links=
-	[ ! -d "$root/etc/rcS.d" ] || links=$(links)
+	[ ! -d "$root/etc/rcS.d" ] || links=$(links | grep -v mountkernfs || true)
 	if [ "$code" != 0 ] || { [ -n "$status" ] && [ "$status" != "un " ]; } || [ "$links" != "$want_left" ] ||
 		[ "$said" != "$want_said" ]; then
 		echo "$case: dpkg -P ended with status $code, quimbel '$status', /etc/rcS.d holding '$links'"
@@ -336,14 +387,53 @@ while IFS='|' read -r update_rc_d rcs_d event want_links want_said; do
 		cat "$root/purge.log"
 		fail=1
 	fi
+	if [ -f "$root/etc/rc.boot/quimbel" ]; then
+		rc_boot=$(chroot "$root" /bin/sh /etc/rc.boot/quimbel 2>&1) && code=0 || code=$?
+		if [ "$code" != 0 ] || [ -n "$rc_boot" ]; then
+			echo "$case: /etc/rc.boot/quimbel as postinst says, purged: status $code, output '$rc_boot'"
+			fail=1
+		fi
+	fi
 done <<EOF
-real|no|-||quimbel: no /etc/rcS.d, so the boot script is not registered; before Debian 2.0, make /etc/rc.boot/quimbel an executable file holding: /etc/init.d/quimbel start
-real|yes|deleted|S01quimbel -> ../init.d/quimbel|quimbel: /etc/init.d/quimbel is missing or not executable, so the boot script is not registered; dpkg --force-confmiss -i restores a deleted one
+real|no|-||$no_rcs_d
+real|yes|deleted|S01quimbel -> ../init.d/quimbel|quimbel: /etc/init.d/quimbel is missing or not executable, so the boot script is not registered; a deleted one comes back by cd / \&\& dpkg-deb --fsys-tarfile FILE | tar -xf - ./etc/init.d/quimbel, then dpkg -i FILE again, FILE being this package's .deb
 none|yes|-||quimbel: no update-rc.d, so the boot script is not registered; $link_instead
-dpkg-1.4.0|yes|-|S15quimbel -> ../init.d/quimbel|
+dpkg-1.4.0|yes|-||quimbel: update-rc.d quimbel start 15 S . failed (status 2: *syntax error*), so the boot script is not registered; $link_instead
 dpkg-1.6|yes|-|S15quimbel -> ../init.d/quimbel|
 dpkg-1.6|yes|lost|S15quimbel -> ../init.d/quimbel|
-dpkg-1.6|no|-||quimbel: no /etc/rcS.d, so the boot script is not registered; before Debian 2.0, make /etc/rc.boot/quimbel an executable file holding: /etc/init.d/quimbel start
-insserv-refuses|yes|-||quimbel: update-rc.d quimbel defaults failed (status 1: update-rc.d: error: insserv rejected the script header), so the boot script is not registered; $link_instead
+dpkg-1.6|no|-||$no_rcs_d
+silent|yes|-||quimbel: update-rc.d quimbel start 15 S . failed (status 1), so the boot script is not registered; $link_instead
+insserv-refuses|yes|-||quimbel: update-rc.d quimbel defaults failed (status 1: update-rc.d: error: insserv rejected the script header), so the boot script is not registered; to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S01quimbel
+insserv-refuses|yes|kernfs-03||quimbel: update-rc.d quimbel defaults failed (status 1: update-rc.d: error: insserv rejected the script header), so the boot script is not registered; to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S03quimbel
 EOF
+
+# The i386 package: an upgrade from the program in /usr/sbin (1.0.2's
+# package, the program moved back there) to this package, with /usr merged
+# into / or not: the program is in /sbin after, and where /sbin is
+# /usr/sbin, dpkg does not take the file it unpacked for the old one it
+# removes.
+[ "$program" = /sbin/quimbel ] || exit $fail
+old=$2.old
+rm -rf "$old"
+dpkg-deb -R "$deb" "$old"
+mkdir -p "$old/usr/sbin"
+mv "$old/sbin/quimbel" "$old/usr/sbin/quimbel"
+rmdir "$old/sbin"
+sed -i 's|^Version: .*|Version: 1.0.2|; s| sbin/quimbel$| usr/sbin/quimbel|' "$old/DEBIAN/control" "$old/DEBIAN/md5sums"
+dpkg-deb -b "$old" "$old.deb" >/dev/null
+for layout in merged split; do
+	fresh_root "$2.$layout" real yes "$layout"
+	dpkg_or_stop "$root/old.log" --force-depends -i "$old.deb"
+	dpkg_or_stop "$root/upgrade.log" --force-depends -i "$deb"
+	if [ ! -x "$root/sbin/quimbel" ] || ! cmp -s "$root/sbin/quimbel" "$old/usr/sbin/quimbel" ||
+		! dpkg-query --admindir="$admin" -S /sbin/quimbel 2>/dev/null | grep -qx 'quimbel\(:i386\)\?: /sbin/quimbel'; then
+		echo "$layout /usr: after the upgrade from the program in /usr/sbin, /sbin/quimbel is not the package's:"
+		ls -l "$root/sbin/" "$root/usr/sbin/"
+		fail=1
+	fi
+	if [ $layout = split ] && [ -e "$root/usr/sbin/quimbel" ]; then
+		echo "split /usr: the upgrade left /usr/sbin/quimbel"
+		fail=1
+	fi
+done
 exit $fail

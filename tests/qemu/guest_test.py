@@ -148,7 +148,8 @@ def case_line(who, stdout=None, args=None, outcome=None):
 def make_initrd(work, init, quimbel, package, boot_quimbel, busybox, modules):
     """The initramfs: /init, /quimbel and /cases, and the package's boot
     script and settings, its program (or, where that needs a library, the
-    static build) in /usr/sbin, busybox as /bin/sh and the driver's modules."""
+    static build) in /sbin, busybox as /bin/sh and the driver's modules,
+    and no /usr: the boot script runs before a /usr of its own is mounted."""
     root = os.path.join(work, "root")
     os.makedirs(os.path.join(root, "dev"))
     shutil.copy(init, os.path.join(root, "init"))
@@ -156,8 +157,8 @@ def make_initrd(work, init, quimbel, package, boot_quimbel, busybox, modules):
     for path in ("etc/init.d/quimbel", "etc/default/quimbel"):
         os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
         shutil.copy2(os.path.join(package, path), os.path.join(root, path))
-    os.makedirs(os.path.join(root, "usr/sbin"))
-    shutil.copy(boot_quimbel, os.path.join(root, "usr/sbin/quimbel"))
+    os.makedirs(os.path.join(root, "sbin"))
+    shutil.copy(boot_quimbel, os.path.join(root, "sbin/quimbel"))
     os.makedirs(os.path.join(root, "bin"))
     shutil.copy(busybox, os.path.join(root, "bin/busybox"))
     os.symlink("busybox", os.path.join(root, "bin/sh"))
@@ -371,7 +372,7 @@ def main():
     parser.add_argument("--machine", default="x86_64", help="what the guest kernel's uname must say")
     parser.add_argument("--deb-dir", required=True, help="where the deb_build test wrote the package")
     parser.add_argument("--package-program", action="store_true",
-                        help="the package's /usr/sbin/quimbel needs no library: the guest runs it")
+                        help="the package's /sbin/quimbel needs no library: the guest runs it")
     options = parser.parse_args()
     board = BOARDS[options.board]
 
@@ -397,7 +398,7 @@ def main():
     with open(os.path.join(package, "etc/default/quimbel"), "rb") as f:
         PHASES.append(("proc", boot_phase(f.read(), modules)))
     CASES[:] = runs_of(PHASES)
-    boot_quimbel = os.path.join(package, "usr/sbin/quimbel") if options.package_program else options.quimbel
+    boot_quimbel = os.path.join(package, "sbin/quimbel") if options.package_program else options.quimbel
     initrd = make_initrd(options.work, options.init, options.quimbel, package, boot_quimbel, busybox, modules)
     started = time.monotonic()
     status = boot(options.work, board, kernel_path, initrd, options.qemu)

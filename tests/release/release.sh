@@ -313,9 +313,9 @@ refused() {
 	fi
 }
 doctor
-rm "$work/unpacked/usr/sbin/quimbel"
+rm "$work/unpacked/sbin/quimbel"
 repack
-refused "a package without /usr/sbin/quimbel" "$i386_deb lacks ./usr/sbin/quimbel"
+refused "a package without /sbin/quimbel" "$i386_deb lacks ./sbin/quimbel"
 doctor
 sed -i 's/^Architecture: i386$/&\nDepends: libc6/' "$work/unpacked/DEBIAN/control"
 repack
