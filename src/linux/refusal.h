@@ -2,8 +2,6 @@
 #ifndef QUIMBEL_LINUX_REFUSAL_H
 #define QUIMBEL_LINUX_REFUSAL_H
 
-constexpr int NO_ACCESS_STATUS = 1;
-
 // A kernel with Micro Channel support makes these only once it has found
 // the bus: /proc/mca/pos (2.0 with the Micro Channel patches, 2.2 to 3.4,
 // with /proc) and the primary bus device (2.6 to 3.4, with sysfs). Neither
