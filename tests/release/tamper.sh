@@ -43,6 +43,8 @@ diskette=quimbel-$version.img
 i386=quimbel_${version}_i386.deb
 amd64=quimbel_${version}_amd64.deb
 top=quimbel-$version-linux-i386
+netbsd_tarball=quimbel-$version-netbsd-i386.tar.gz
+netbsd_top=quimbel-$version-netbsd-i386
 d=$work/doctored
 u=$work/unpacked
 
@@ -226,6 +228,22 @@ t_diskette_system() {
 }
 t_diskette_listed_hidden() { (cd "$d" && mattrib -i "./$diskette" +h ::/README.TXT); }
 t_stray_file() { cp "$d/$zip" "$d/quimbel-1.0.0-dos.zip"; }
+# The NetBSD tarball with the Linux program in it, which NetBSD does not
+# run; and the diskette's NetBSD folder with a doctored rc.d script.
+t_netbsd_linux_program() {
+	rm -rf "$work/tar"
+	mkdir "$work/tar"
+	tar -C "$work/tar" -xzf "$d/$tarball" "$top/quimbel"
+	tar -C "$work/tar" -xzf "$d/$netbsd_tarball"
+	cp "$work/tar/$top/quimbel" "$work/tar/$netbsd_top/quimbel"
+	(cd "$work/tar" && tar --sort=name --owner=root:0 --group=root:0 --mode=u=rwX,go=rX --mtime="@$epoch" \
+		--format=gnu -cf - "$netbsd_top") | gzip -9n >"$d/$netbsd_tarball"
+	on_diskette "$work/tar/$top/quimbel" NETBSD/QUIMBEL
+}
+t_diskette_netbsd_rc() {
+	printf '#!/bin/sh\n/usr/local/sbin/quimbel 378\n' >"$work/QUIMBEL.RC"
+	on_diskette "$work/QUIMBEL.RC" NETBSD/QUIMBEL.RC
+}
 
 let_through=0
 row() { # row TAMPERING FILE WHAT: FILE named in the refusal, with WHAT
@@ -277,6 +295,8 @@ row t_diskette_hidden "$diskette" "holds HIDDEN.TXT, which is not in dist/downlo
 row t_diskette_system "$diskette" "holds IBMBIO.COM, which is not in dist/downloads.list"
 row t_diskette_listed_hidden "$diskette's README.TXT" "is hidden"
 row t_stray_file "quimbel-1.0.0-dos.zip" "is no file of release $version"
+row t_netbsd_linux_program "$netbsd_tarball's quimbel" "has no NetBSD ident note, so NetBSD does not run it"
+row t_diskette_netbsd_rc "$diskette's NETBSD\\QUIMBEL.RC" "is not the NetBSD tarball's quimbel.rc"
 echo "$let_through of the tamperings passed $check"
 
 # The untampered release passes, saying nothing, with the release's own

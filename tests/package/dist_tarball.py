@@ -1,7 +1,11 @@
-"""The Linux distribution archive: quimbel (the stripped library-free i386
-hardware build), quimbel.8 and CHANGES as the build made them, README and
-LICENSE in one directory, with the metadata that makes it the same bytes on every build: every time
-the changelog's top entry's."""
+"""A distribution tarball, Linux's or NetBSD's: quimbel (the stripped
+library-free i386 hardware build for that system), quimbel.8 and CHANGES as
+the build made them, README, LICENSE and for NetBSD the rc.d script
+quimbel.rc in one directory, in the order and with the modes of
+dist/downloads.list, with the metadata that makes it the same bytes on
+every build: every time the changelog's top entry's.
+
+Usage: dist_tarball.py linux|netbsd ARCHIVE PROGRAM STRIP QUIMBEL.8 CHANGES VERSION LIBC_ONLY.SH"""
 import pathlib
 import struct
 import subprocess
@@ -14,9 +18,11 @@ from headings import underline_faults  # noqa: E402
 import changelog  # noqa: E402
 from downloads import members as listed_members, octal  # noqa: E402
 
-archive, program, strip, man_page, changes, version, library_check = sys.argv[1:8]
-top = f"quimbel-{version}-linux-i386"
-licence = pathlib.Path(__file__).resolve().parents[2] / "LICENSE"
+system, archive, program, strip, man_page, changes, version, library_check = sys.argv[1:9]
+top = f"quimbel-{version}-{system}-i386"
+source = pathlib.Path(__file__).resolve().parents[2]
+licence = source / "LICENSE"
+LISTED = {"linux": "tar", "netbsd": "tar-netbsd"}[system]
 RELEASE_TIME = changelog.release_time()
 failures = []
 
@@ -39,7 +45,7 @@ with tempfile.TemporaryDirectory() as work:
     with tarfile.open(archive, "r:gz") as tar:
         members = tar.getmembers()
         names = [m.name for m in members]
-        listed = listed_members("tar")
+        listed = listed_members(LISTED)
         want = [top] + [f"{top}/{path}" for _, path in listed]
         if names != want:
             failures.append(f"archive holds {names} (want {want}, in that order)")
@@ -72,12 +78,18 @@ with tempfile.TemporaryDirectory() as work:
             check = subprocess.run([library_check, path, "none"], capture_output=True, text=True)
             if check.returncode != 0:
                 failures.append("quimbel in the archive needs more than the kernel:\n" + check.stdout)
+            # NetBSD's kernel runs no program without its ident note.
+            notes = subprocess.run(["readelf", "-n", path], capture_output=True, text=True).stdout
+            if ("NetBSD" in notes and "IDENT" in notes) != (system == "netbsd"):
+                failures.append(f"quimbel in the archive is not a {system} program: its notes are\n{notes}")
         if content("quimbel.8") != expected_man:
             failures.append("quimbel.8 in the archive differs from the build's")
         if content("CHANGES") != expected_changes:
             failures.append("CHANGES in the archive differs from the build's")
         if content("LICENSE") != licence.read_bytes():
             failures.append("LICENSE in the archive differs from the source's")
+        if system == "netbsd" and content("quimbel.rc") != (source / "dist/netbsd/quimbel.rc").read_bytes():
+            failures.append("quimbel.rc in the archive differs from the source's")
         readme = content("README").decode("ascii", "replace")
         if f"quimbel {version}" not in readme or "@" in readme:
             failures.append("README does not name the version, or holds an unfilled @NAME@")
