@@ -150,6 +150,8 @@ def boot(work, kit, board, rom, image, qemu):
     os.close(writer)
     status = process.wait()
     thread.join()
+    with open(os.path.join(work, "trace"), "w") as f:
+        f.writelines(kept)
     return status, "".join(kept)
 
 
