@@ -27,6 +27,9 @@ NO_MICRO_CHANNEL_BUS = _message(_SOURCE, "no_micro_channel_bus_text")
 REFUSAL_FORMAT = _message(_SOURCE, "refusal_format")
 ROOT_ADVICE = _message(_SOURCE, "root_advice")
 BAD_SETTING_FORMAT = _message(_SOURCE, "bad_setting_format")
+NO_MCA0 = _message(_SOURCE, "no_mca0_text")
+UNASKED_FORMAT = _message(_SOURCE, "unasked_format")
+SECURELEVEL_FORMAT = _message(_SOURCE, "securelevel_format")
 
 
 def confirmation(portno):
@@ -36,6 +39,14 @@ def confirmation(portno):
 def refusal_line(reason, advised=False):
     text = REFUSAL_FORMAT.replace("%s", reason)
     return text[:-1] + ROOT_ADVICE + "\n" if advised else text
+
+
+def unasked_line(reason, advised=False):
+    return UNASKED_FORMAT.replace("%s", reason + (ROOT_ADVICE if advised else ""))
+
+
+def securelevel_line(level):
+    return SECURELEVEL_FORMAT.replace("%d", "%d" % level)
 
 
 def bad_setting_line(name, power_on):

@@ -6,9 +6,9 @@
 
 #include "../quimbel.h"
 
-// Long enough for the longest line any layer writes, the refusal with its
-// error number included.
-constexpr unsigned LINE_ROOM = 128;
+// Long enough for the longest line any layer writes: NetBSD's, when
+// /dev/drvctl cannot be asked, with the error's words and the advice.
+constexpr unsigned LINE_ROOM = 160;
 
 struct line {
 	char text[LINE_ROOM];

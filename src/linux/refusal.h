@@ -1,4 +1,5 @@
-// The lines Linux gives when it leaves the board alone, each in one write.
+// The lines Linux gives when it leaves the board alone, each in one write;
+// the NetBSD layer gives refuse_port_access's too.
 #ifndef QUIMBEL_LINUX_REFUSAL_H
 #define QUIMBEL_LINUX_REFUSAL_H
 

@@ -7,20 +7,7 @@
 
 namespace {
 
-// sys/drvctlio.h: DRVLISTDEV, _IOWR('D', 127, struct devlistargs).
-constexpr unsigned long DRVLISTDEV = 0xc018447fUL;
-constexpr unsigned NAME_ROOM = 16;
 constexpr unsigned CHILD_SLOTS = 32;
-struct devlistargs {
-	char parent[NAME_ROOM];
-	char (*children)[NAME_ROOM];
-	unsigned long count;
-};
-
-// machine/sysarch.h: I386_SET_IOPERM with a bitmap of ports 0-3FFh, a
-// clear bit for each port allowed.
-constexpr int I386_SET_IOPERM = 4;
-constexpr unsigned IOMAP_WORDS = 0x400 / 32;
 
 constexpr int KERN_SECURELEVEL[] = {1, 9};   // CTL_KERN, KERN_SECURELVL
 
@@ -40,7 +27,7 @@ bool micro_channel_attached()
 	const long drvctl = sys_open(DRVCTL_PATH, O_RDONLY_MODE);
 	if (drvctl < 0)
 		refuse_unasked(static_cast<int>(-drvctl), sys_geteuid() != 0);
-	char children[CHILD_SLOTS][NAME_ROOM] = {};
+	char children[CHILD_SLOTS][DEVICE_NAME_ROOM] = {};
 	devlistargs list = {"mainbus0", children, CHILD_SLOTS};
 	const long asked = sys_ioctl(static_cast<int>(drvctl), DRVLISTDEV, &list);
 	sys_close(static_cast<int>(drvctl));
@@ -52,9 +39,16 @@ bool micro_channel_attached()
 	return false;
 }
 
-void allow(unsigned long (&map)[IOMAP_WORDS], unsigned short port)
+// The bit of port in word n of the bitmap, or none where it lies in another.
+unsigned long port_bit(unsigned n, unsigned short port)
 {
-	map[port / 32] &= ~(1UL << (port % 32));
+	return port / 32 == n ? 1UL << (port % 32) : 0;
+}
+
+// Word n of the bitmap: a set bit for each port it keeps closed.
+unsigned long closed_ports(unsigned n)
+{
+	return ~(port_bit(n, BOARD_SETUP_PORT) | port_bit(n, POS_REG2_PORT));
 }
 
 int securelevel()
@@ -74,13 +68,9 @@ void claim_board_ports()
 		refuse_without_mca0();
 
 	unsigned long map[IOMAP_WORDS];
-	for (unsigned long &bits : map)
-		bits = ~0UL;
-	allow(map, BOARD_SETUP_PORT);
-	allow(map, POS_REG2_PORT);
-	struct {
-		unsigned long *map;
-	} ioperm = {map};
+	for (unsigned n = 0; n < IOMAP_WORDS; n++)
+		map[n] = closed_ports(n);
+	i386_ioperm_args ioperm = {map};
 	const long set = sys_sysarch(I386_SET_IOPERM, &ioperm);
 	if (set == 0)
 		return;

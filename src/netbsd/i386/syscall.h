@@ -94,6 +94,23 @@ inline long sys_sysctl(const int *name, unsigned length, void *old, unsigned lon
 					word(given), static_cast<long>(given_length)});
 }
 
+// sys/drvctlio.h: the devices attached to a parent, by name.
+constexpr unsigned long DRVLISTDEV = 0xc018447fUL;   // _IOWR('D', 127, struct devlistargs)
+constexpr unsigned DEVICE_NAME_ROOM = 16;
+struct devlistargs {
+	char parent[DEVICE_NAME_ROOM];
+	char (*children)[DEVICE_NAME_ROOM];
+	unsigned long count;   // the slots given; the children the kernel has
+};
+
+// machine/sysarch.h: I386_SET_IOPERM takes a bitmap of ports 0-3FFh, a
+// clear bit for each port allowed.
+constexpr int I386_SET_IOPERM = 4;
+constexpr unsigned IOMAP_WORDS = 0x400 / 32;
+struct i386_ioperm_args {
+	unsigned long *map;
+};
+
 // The kernel's struct sigaction: the handler, a 128-bit mask, the flags.
 struct netbsd_sigaction {
 	unsigned long handler;
