@@ -19,6 +19,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import messages  # noqa: E402
+
 SHELLS = [["/usr/bin/dash"], ["/usr/bin/busybox", "sh"], ["/bin/bash"], ["/bin/bash", "--posix"], ["/bin/posh"],
           ["/bin/mksh"], ["/usr/bin/ksh93"]]
 NO_RAWIO = ["/usr/bin/setpriv", "--bounding-set=-sys_rawio", "--inh-caps=-sys_rawio", "--"]
@@ -39,7 +42,7 @@ def ran(port):
 
 
 def bad(shown):
-    return 'quimbel: quimbel_port is "%s", where it must be 278 or 378; no port was touched\n' % shown
+    return messages.rc_port_line(shown)
 
 
 def boot(said, status=0):
