@@ -14,7 +14,7 @@ function(quimbel_library_free_program name)
 endfunction()
 
 quimbel_library_free_program(quimbel
-  src/board/ports_x86.cpp src/linux/refusal.cpp src/linux/error_words.cpp src/linux/claim_ports.cpp src/linux/i386/port_access.cpp)
+  src/board/ports_x86.cpp src/linux/refusal.cpp src/linux/errno_words.cpp src/linux/claim_ports.cpp src/linux/i386/port_access.cpp)
 # The same front end against the software board, which reads its power-on
 # values from the environment the start-up found.
 quimbel_library_free_program(quimbel-emulated

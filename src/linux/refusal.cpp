@@ -1,8 +1,8 @@
 // Shared by the Linux layers with and without a C library, so it uses none;
 // the NetBSD layer gives the port refusal too, in its kernel's words
-// (error_words.h).
+// (errno_words.h).
 #include "refusal.h"
-#include "error_words.h"
+#include "errno_words.h"
 
 void refuse_without_micro_channel()
 {

@@ -26,7 +26,7 @@ bool micro_channel_attached()
 {
 	const long drvctl = sys_open(DRVCTL_PATH, O_RDONLY_MODE);
 	if (drvctl < 0)
-		refuse_unasked(static_cast<int>(-drvctl), sys_geteuid() != 0);
+		refuse_unasked(static_cast<int>(-drvctl), drvctl == -NETBSD_EACCES && sys_geteuid() != 0);
 	char children[CHILD_SLOTS][DEVICE_NAME_ROOM] = {};
 	devlistargs list = {"mainbus0", children, CHILD_SLOTS};
 	const long asked = sys_ioctl(static_cast<int>(drvctl), DRVLISTDEV, &list);

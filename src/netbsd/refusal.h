@@ -7,6 +7,7 @@
 #include "../linux/refusal.h"
 
 constexpr int NETBSD_EPERM = 1;
+constexpr int NETBSD_EACCES = 13;
 constexpr const char DRVCTL_PATH[] = "/dev/drvctl";
 
 // The kernel lists no mca0 among mainbus0's devices.

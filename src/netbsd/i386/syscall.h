@@ -71,6 +71,7 @@ inline long sys_close(int fd)
 	return netbsd_call(SYS_CLOSE, {fd});
 }
 
+// No arguments: the one word is there because an array cannot be empty.
 inline long sys_geteuid()
 {
 	return netbsd_call(SYS_GETEUID, {0});

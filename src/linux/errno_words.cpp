@@ -1,9 +1,9 @@
 // What ioperm can give, in the words of the C library's strerror.
-#include "error_words.h"
+#include "errno_words.h"
 
 #include <cerrno>
 
-const char *error_words(int error)
+const char *errno_words(int error)
 {
 	switch (error) {
 	case EPERM:

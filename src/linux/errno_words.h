@@ -1,17 +1,17 @@
 // An error number in the words of the system's own C library, for the
 // refusal lines; one table for each kernel's numbers.
-#ifndef QUIMBEL_LINUX_ERROR_WORDS_H
-#define QUIMBEL_LINUX_ERROR_WORDS_H
+#ifndef QUIMBEL_LINUX_ERRNO_WORDS_H
+#define QUIMBEL_LINUX_ERRNO_WORDS_H
 
 #include "line.h"
 
 // The words for error, or nullptr for one the table does not hold.
-const char *error_words(int error);
+const char *errno_words(int error);
 
 // Its words, or "error 38" for one the table does not hold.
 static inline void append_error(line &to, int error)
 {
-	const char *words = error_words(error);
+	const char *words = errno_words(error);
 	if (words != nullptr) {
 		append(to, words);
 		return;
