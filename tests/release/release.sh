@@ -87,11 +87,10 @@ for tmp in "$work/tmp-a" "$work/tmp-b"; do
 done
 
 # A release that worked says nothing that reads as a failure, on the
-# terminal or in the logs of its builds; make's lines naming the object it
-# builds, such as error_words.cpp.o, are no failure.
+# terminal or in the logs of its builds.
 for log in "$work/release-a.log" "$work/release-b.log" "$first"/build-release-*/release.log \
 	"$second"/build-release-*/release.log; do
-	if grep -E '\*\*\*|[Ee]rror|[Ww]arning' "$log" | grep -vE '^\[ *[0-9]+%\] Building [A-Z]+ object [^ ]+$'; then
+	if grep -E '\*\*\*|[Ee]rror|[Ww]arning' "$log"; then
 		echo "the lines above, in $log, read as a failure"
 		fail=1
 	fi
