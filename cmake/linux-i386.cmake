@@ -2,7 +2,7 @@
 # library, with their own start-up and system calls (src/linux/i386/). They
 # run on a 386SX and on any kernel from Linux 1.0 on: no instruction newer
 # than the 386, and only system calls whose numbers never changed.
-enable_language(ASM)
+include(cmake/freestanding-i386.cmake)
 
 #   quimbel_library_free_program(name source...)
 # The front end, the library-free process layer and the given sources, with
@@ -10,24 +10,11 @@ enable_language(ASM)
 function(quimbel_library_free_program name)
   add_executable(${name} ${QUIMBEL_FRONT_SOURCES} src/linux/output.cpp
     src/linux/i386/start.S src/linux/i386/process.cpp ${ARGN})
-  target_include_directories(${name} PRIVATE src)
-  target_compile_options(${name} PRIVATE
-    -m32 -march=i386
-    # Nothing here keeps the stack 16-byte aligned, and nothing needs it to be.
-    -mpreferred-stack-boundary=2
-    -ffreestanding -fno-stack-protector -fno-pie -Os -fomit-frame-pointer
-    -fno-asynchronous-unwind-tables -fno-unwind-tables
-    -ffunction-sections -fdata-sections -fno-ident
-    $<$<COMPILE_LANGUAGE:CXX>:${QUIMBEL_WARNINGS} -fno-exceptions -fno-rtti>)
-  target_link_options(${name} PRIVATE
-    -m32 -nostdlib -static -no-pie
-    -Wl,--gc-sections -Wl,--build-id=none
-    # Code and constants share one page-aligned segment: no padding pages.
-    -Wl,-z,noseparate-code -Wl,-z,noexecstack -Wl,-z,norelro)
+  quimbel_freestanding_i386(${name})
 endfunction()
 
 quimbel_library_free_program(quimbel
-  src/board/ports_x86.cpp src/linux/refusal.cpp src/linux/claim_ports.cpp src/linux/i386/port_access.cpp)
+  src/board/ports_x86.cpp src/linux/refusal.cpp src/linux/errno_words.cpp src/linux/claim_ports.cpp src/linux/i386/port_access.cpp)
 # The same front end against the software board, which reads its power-on
 # values from the environment the start-up found.
 quimbel_library_free_program(quimbel-emulated

@@ -99,7 +99,7 @@ endif()
 
 # What the downloads ship names no other version nor day; the READMEs of
 # the sources no other version.
-set(QUIMBEL_TEXTS LICENSE dist/linux/README dist/dos/README.TXT
+set(QUIMBEL_TEXTS LICENSE dist/linux/README dist/netbsd/README dist/netbsd/quimbel.rc dist/dos/README.TXT
   man/quimbel.8 man/quimbel-emulated.1 packaging/copyright packaging/default packaging/init.d)
 set(QUIMBEL_SOURCE_TEXTS README.md CONTRIBUTING.md)
 foreach(name IN LISTS QUIMBEL_TEXTS QUIMBEL_SOURCE_TEXTS)

@@ -5,6 +5,7 @@
 constexpr int USAGE_STATUS = 255;
 constexpr int SET_STATUS = 0;            // board set, confirmation written
 constexpr int UNTOLD_STATUS = 2;         // board set, confirmation not written in full
+constexpr int NO_ACCESS_STATUS = 1;      // the board left alone: no bus, or no right to its ports
 
 // Front end.
 [[noreturn]] void show_usage();

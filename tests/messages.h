@@ -28,6 +28,26 @@ inline const std::string refusal_format = "quimbel: no access to I/O ports 94h a
 // Put before the line end where that helps: EPERM to a user who is not root.
 inline const std::string root_advice = " (run quimbel as root)";
 
+// NetBSD, when the kernel lists no mca0 among mainbus0's devices, to
+// standard error.
+inline const std::string no_mca0_text =
+	"quimbel: no Micro Channel bus: the kernel lists no mca0 on mainbus0; no port was touched\n";
+
+// NetBSD, when /dev/drvctl cannot be opened or asked; "%s" is the reason,
+// with root_advice after it where that helps.
+inline const std::string unasked_format =
+	"quimbel: cannot ask the kernel for a Micro Channel bus: /dev/drvctl: %s; no port was touched\n";
+
+// NetBSD, when sysarch refuses the ports above securelevel 0; "%d" is the
+// level.
+inline const std::string securelevel_format = "quimbel: no access to I/O ports 94h and 102h: kern.securelevel is %d "
+					      "(set the port at boot: quimbel=YES in /etc/rc.conf)\n";
+
+// NetBSD's rc.d script, when quimbel_port in rc.conf is not 278 or 378;
+// "%s" is its value.
+inline const std::string rc_port_format =
+	"quimbel: quimbel_port is \"%s\", where it must be 278 or 378; no port was touched\n";
+
 // quimbel-emulated, when a power-on value in the environment is not two hex
 // digits: the variable's name, then its register's own power-on value.
 inline const std::string bad_setting_format = "quimbel-emulated: %s must be two hex digits, such as %s\n";

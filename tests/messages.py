@@ -27,6 +27,10 @@ NO_MICRO_CHANNEL_BUS = _message(_SOURCE, "no_micro_channel_bus_text")
 REFUSAL_FORMAT = _message(_SOURCE, "refusal_format")
 ROOT_ADVICE = _message(_SOURCE, "root_advice")
 BAD_SETTING_FORMAT = _message(_SOURCE, "bad_setting_format")
+NO_MCA0 = _message(_SOURCE, "no_mca0_text")
+UNASKED_FORMAT = _message(_SOURCE, "unasked_format")
+SECURELEVEL_FORMAT = _message(_SOURCE, "securelevel_format")
+RC_PORT_FORMAT = _message(_SOURCE, "rc_port_format")
 
 
 def confirmation(portno):
@@ -38,5 +42,17 @@ def refusal_line(reason, advised=False):
     return text[:-1] + ROOT_ADVICE + "\n" if advised else text
 
 
+def unasked_line(reason, advised=False):
+    return UNASKED_FORMAT.replace("%s", reason + (ROOT_ADVICE if advised else ""))
+
+
+def securelevel_line(level):
+    return SECURELEVEL_FORMAT.replace("%d", "%d" % level)
+
+
 def bad_setting_line(name, power_on):
     return BAD_SETTING_FORMAT.replace("%s", name, 1).replace("%s", power_on, 1)
+
+
+def rc_port_line(value):
+    return RC_PORT_FORMAT.replace("%s", value)

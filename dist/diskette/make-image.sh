@@ -1,15 +1,17 @@
 #!/bin/sh
 # make-image.sh IMAGE EPOCH QUIMBEL.COM README.TXT CHANGES.TXT LICENSE.TXT QUIMBEL QUIMBEL.8 QUIMBEL.DEB
+#               NETBSD-QUIMBEL QUIMBEL.RC NETBSD-README
 # Writes the 1.44 MB FAT12 diskette: the DOS files at its root, the Linux
-# program, its man page and its Debian package in LINUX. mtools dates every
-# entry it makes with the time it takes as now, which SOURCE_DATE_EPOCH
-# fixes (read in UTC), and the serial number is that day, YYYY-MMDD: the
-# same files give the same bytes. mtools reads the image's name through a
+# program, its man page and its Debian package in LINUX, and the NetBSD
+# program, the same man page, the rc.d script and the NetBSD README in
+# NETBSD. mtools dates every entry it makes with the time it takes as now,
+# which SOURCE_DATE_EPOCH fixes (read in UTC), and the serial number is
+# that day, YYYY-MMDD: the same files give the same bytes. mtools reads the image's name through a
 # shell (`$`, backticks, `?`, `*`, `[`, `\` and repeated blanks come out
 # changed, and commands in it run), though not the names of the files it
 # copies: so it is given the image already open, as /dev/fd/3.
 set -eu
-[ $# = 9 ] || { echo "usage: make-image.sh IMAGE EPOCH QUIMBEL.COM README.TXT CHANGES.TXT LICENSE.TXT QUIMBEL QUIMBEL.8 QUIMBEL.DEB" >&2; exit 2; }
+[ $# = 12 ] || { echo "usage: make-image.sh IMAGE EPOCH QUIMBEL.COM README.TXT CHANGES.TXT LICENSE.TXT QUIMBEL QUIMBEL.8 QUIMBEL.DEB NETBSD-QUIMBEL QUIMBEL.RC NETBSD-README" >&2; exit 2; }
 image=$1
 SOURCE_DATE_EPOCH=$2
 TZ=UTC
@@ -32,5 +34,10 @@ mmd -i /dev/fd/3 ::/LINUX
 mcopy -i /dev/fd/3 "$7" ::/LINUX/QUIMBEL
 mcopy -i /dev/fd/3 "$8" ::/LINUX/QUIMBEL.8
 mcopy -i /dev/fd/3 "$9" ::/LINUX/QUIMBEL.DEB
+mmd -i /dev/fd/3 ::/NETBSD
+mcopy -i /dev/fd/3 "${10}" ::/NETBSD/QUIMBEL
+mcopy -i /dev/fd/3 "$8" ::/NETBSD/QUIMBEL.8
+mcopy -i /dev/fd/3 "${11}" ::/NETBSD/QUIMBEL.RC
+mcopy -i /dev/fd/3 "${12}" ::/NETBSD/README
 exec 3>&-
 mv -- "$work" "$image"

@@ -1,12 +1,14 @@
 // A line of text put together before it goes out, so that it takes one
 // write and nothing from another writer can land inside it. No C library:
-// the library-free layers use it too.
+// the library-free layers and the NetBSD one use it too.
 #ifndef QUIMBEL_LINUX_LINE_H
 #define QUIMBEL_LINUX_LINE_H
 
-// Long enough for the longest line any layer writes, the refusal with its
-// error number included.
-constexpr unsigned LINE_ROOM = 128;
+#include "../quimbel.h"
+
+// Long enough for the longest line any layer writes: NetBSD's, when
+// /dev/drvctl cannot be asked, with the error's words and the advice.
+constexpr unsigned LINE_ROOM = 160;
 
 struct line {
 	char text[LINE_ROOM];
@@ -25,6 +27,27 @@ static inline void append(line &to, const char *text)
 {
 	while (*text != '\0')
 		append(to, *text++);
+}
+
+// A number in decimal, such as an error number the kernel gave.
+static inline void append_number(line &to, unsigned number)
+{
+	char digits[10];
+	unsigned start = sizeof digits;
+
+	do {
+		digits[--start] = static_cast<char>('0' + number % 10);
+		number /= 10;
+	} while (number != 0 && start > 0);
+	while (start < sizeof digits)
+		append(to, digits[start++]);
+}
+
+// Writes the line to standard error and ends the process with status.
+[[noreturn]] static inline void say_and_end(const line &said, int status)
+{
+	write_stderr(said.text, said.length);
+	end_process(status);
 }
 
 #endif

@@ -1,5 +1,5 @@
-// Standard output and standard error for every Linux layer: straight
-// through write(2), no buffer.
+// Standard output and standard error for every Linux layer and the NetBSD
+// one: straight through write(2), no buffer. EINTR is 4 on both kernels.
 #include "../quimbel.h"
 #include "write.h"
 

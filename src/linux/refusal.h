@@ -1,8 +1,7 @@
-// The lines Linux gives when it leaves the board alone, each in one write.
+// The lines Linux gives when it leaves the board alone, each in one write;
+// the NetBSD layer gives refuse_port_access's too.
 #ifndef QUIMBEL_LINUX_REFUSAL_H
 #define QUIMBEL_LINUX_REFUSAL_H
-
-constexpr int NO_ACCESS_STATUS = 1;
 
 // A kernel with Micro Channel support makes these only once it has found
 // the bus: /proc/mca/pos (2.0 with the Micro Channel patches, 2.2 to 3.4,

@@ -1,4 +1,5 @@
-// The one system call the Linux layers' shared output code needs.
+// The one system call the shared output code needs (src/linux/output.cpp,
+// for the Linux layers and the NetBSD one).
 #ifndef QUIMBEL_LINUX_WRITE_H
 #define QUIMBEL_LINUX_WRITE_H
 
@@ -6,7 +7,7 @@ constexpr int STDOUT_FD = 1;
 constexpr int STDERR_FD = 2;
 
 // One write(2): the number of bytes written, or the kernel's -errno. Each
-// Linux layer has one.
+// layer has one.
 long write_once(int fd, const char *text, unsigned length);
 
 #endif

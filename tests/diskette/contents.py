@@ -6,8 +6,8 @@ the changelog's top entry and the serial number that day, the 1.44 MB
 FAT12 layout, and the same bytes when it is made again.
 
 Usage: contents.py IMAGE make-image.sh QUIMBEL.COM README.TXT CHANGES.TXT LICENSE.TXT QUIMBEL STRIP
-         QUIMBEL.8 DISKETTE_DEB RELEASE_DEB CHANGES
-(README.TXT, CHANGES.TXT and LICENSE.TXT as staged with CR LF; QUIMBEL unstripped;
+         QUIMBEL.8 DISKETTE_DEB RELEASE_DEB CHANGES NETBSD_QUIMBEL QUIMBEL.RC NETBSD_README
+(README.TXT, CHANGES.TXT and LICENSE.TXT as staged with CR LF; QUIMBEL and NETBSD_QUIMBEL unstripped;
 QUIMBEL.8 and CHANGES as the build made them; DISKETTE_DEB the package the
 diskette was made with, RELEASE_DEB one made by cpack the release's way)
 """
@@ -24,7 +24,7 @@ import changelog  # noqa: E402
 from downloads import difference, members  # noqa: E402
 
 (image, make_image, com, readme, changes_txt, licence, program, strip, man_page, diskette_deb,
- release_deb, changes) = sys.argv[1:13]
+ release_deb, changes, netbsd_program, rc_script, netbsd_readme) = sys.argv[1:16]
 RELEASE_TIME = changelog.release_time()
 released = datetime.datetime.fromtimestamp(RELEASE_TIME, datetime.timezone.utc)
 # As mdir shows it: "2026-12-24   0:00", and the serial "2026-1224".
@@ -52,6 +52,8 @@ def read(path):
 with tempfile.TemporaryDirectory() as work:
     stripped = os.path.join(work, "quimbel")
     subprocess.run([strip, "-o", stripped, program], check=True)
+    netbsd_stripped = os.path.join(work, "quimbel-netbsd")
+    subprocess.run([strip, "-o", netbsd_stripped, netbsd_program], check=True)
     want = {
         "::/QUIMBEL.COM": read(com),
         "::/README.TXT": read(readme),
@@ -60,6 +62,10 @@ with tempfile.TemporaryDirectory() as work:
         "::/LINUX/QUIMBEL": read(stripped),
         "::/LINUX/QUIMBEL.8": read(man_page),
         "::/LINUX/QUIMBEL.DEB": read(release_deb),
+        "::/NETBSD/QUIMBEL": read(netbsd_stripped),
+        "::/NETBSD/QUIMBEL.8": read(man_page),
+        "::/NETBSD/QUIMBEL.RC": read(rc_script),
+        "::/NETBSD/README": read(netbsd_readme),
     }
     for name in ("::/README.TXT", "::/CHANGES.TXT", "::/LICENSE.TXT"):
         text = want[name]
@@ -88,12 +94,14 @@ with tempfile.TemporaryDirectory() as work:
                                 (control.stdout, control.stderr))
         os.unlink(out)
 
-    # Dates: the volume label, the files and LINUX with its . and .. entries.
+    # Dates: the volume label, the files and each folder with its . and ..
+    # entries.
     full = mtools("mdir", "-a", "-/", "::").decode()
     entries = [line for line in full.splitlines() if re.search(r"\d{4}-\d\d-\d\d", line)]
-    # Each entry of the list, and LINUX's own . and ..
-    if len(entries) != len(expected) + 2:
-        failures.append("mdir lists %d dated entries, want %d:\n%s" % (len(entries), len(expected) + 2, full))
+    # Each entry of the list, and each folder's own . and ..
+    dated = len(expected) + 2 * sum(1 for name in expected if name.endswith("/"))
+    if len(entries) != dated:
+        failures.append("mdir lists %d dated entries, want %d:\n%s" % (len(entries), dated, full))
     for line in entries:
         if RELEASE_DAY not in line:
             failures.append("entry not dated %s: %s" % (RELEASE_DAY, line.strip()))
@@ -115,7 +123,7 @@ with tempfile.TemporaryDirectory() as work:
     # Made again now, from copies with today's times: the same bytes.
     again = os.path.join(work, "again.img")
     subprocess.run([make_image, again, str(RELEASE_TIME), com, readme, changes_txt, licence, stripped, man_page,
-                    diskette_deb],
+                    diskette_deb, netbsd_stripped, rc_script, netbsd_readme],
                    env=dict(os.environ, TZ="Pacific/Chatham"), check=True)
     if read(again) != read(image):
         failures.append("made again, the image differs")

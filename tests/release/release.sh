@@ -178,6 +178,9 @@ unzip -p "$zip" LICENSE.TXT >"$work/zip-licence"
 cmp "$work/LICENSE.TXT" "$work/zip-licence" || { echo "the zip's LICENSE.TXT is not LICENSE"; fail=1; }
 tar -xzOf "$tarball" "quimbel-$version-linux-i386/LICENSE" >"$work/tar-licence"
 cmp "$licence" "$work/tar-licence" || { echo "the tarball's LICENSE is not LICENSE"; fail=1; }
+netbsd=$a/quimbel-$version-netbsd-i386.tar.gz
+tar -xzOf "$netbsd" "quimbel-$version-netbsd-i386/LICENSE" >"$work/netbsd-licence"
+cmp "$licence" "$work/netbsd-licence" || { echo "the NetBSD tarball's LICENSE is not LICENSE"; fail=1; }
 # The copyright file's Expat text is LICENSE's permission and disclaimer,
 # each line indented by one space and each blank line a dot.
 sed -n '/^Permission/,$p' "$licence" >"$work/expat"
@@ -202,6 +205,8 @@ unzip -p "$zip" CHANGES.TXT >"$work/zip-changes"
 cmp "$work/CHANGES.TXT" "$work/zip-changes" || { echo "the zip's CHANGES.TXT is not CHANGES"; fail=1; }
 tar -xzOf "$tarball" "quimbel-$version-linux-i386/CHANGES" >"$work/tar-changes"
 cmp "$changes" "$work/tar-changes" || { echo "the tarball's CHANGES is not CHANGES"; fail=1; }
+tar -xzOf "$netbsd" "quimbel-$version-netbsd-i386/CHANGES" >"$work/netbsd-changes"
+cmp "$changes" "$work/netbsd-changes" || { echo "the NetBSD tarball's CHANGES is not CHANGES"; fail=1; }
 # mtools reads the image's name through a shell: it gets the image open.
 if [ -f "$diskette" ]; then
 	mcopy -n -i /dev/fd/3 ::LICENSE.TXT "$work/diskette-licence" 3<"$diskette"

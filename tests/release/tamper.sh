@@ -46,6 +46,8 @@ diskette=quimbel-$version.img
 i386=quimbel_${version}_i386.deb
 amd64=quimbel_${version}_amd64.deb
 top=quimbel-$version-linux-i386
+netbsd_tarball=quimbel-$version-netbsd-i386.tar.gz
+netbsd_top=quimbel-$version-netbsd-i386
 d=$work/doctored
 u=$work/unpacked
 
@@ -273,6 +275,22 @@ with open(path, "wb") as file:
     file.write(b"!<arch>\n" + b"".join(h + b + b"\n" * (len(b) % 2) for h, b in members))
 EOF
 }
+# The NetBSD tarball with the Linux program in it, which NetBSD does not
+# run; and the diskette's NetBSD folder with a doctored rc.d script.
+t_netbsd_linux_program() {
+	rm -rf "$work/tar"
+	mkdir "$work/tar"
+	tar -C "$work/tar" -xzf "$d/$tarball" "$top/quimbel"
+	tar -C "$work/tar" -xzf "$d/$netbsd_tarball"
+	cp "$work/tar/$top/quimbel" "$work/tar/$netbsd_top/quimbel"
+	(cd "$work/tar" && tar --sort=name --owner=root:0 --group=root:0 --mode=u=rwX,go=rX --mtime="@$epoch" \
+		--format=gnu -cf - "$netbsd_top") | gzip -9n >"$d/$netbsd_tarball"
+	on_diskette "$work/tar/$top/quimbel" NETBSD/QUIMBEL
+}
+t_diskette_netbsd_rc() {
+	printf '#!/bin/sh\n/usr/local/sbin/quimbel 378\n' >"$work/QUIMBEL.RC"
+	on_diskette "$work/QUIMBEL.RC" NETBSD/QUIMBEL.RC
+}
 
 let_through=0
 # A row's check takes under a second, at a load average of 40 too.
@@ -333,6 +351,8 @@ row t_ar_negative_size "$i386's ar member debian-binary" "has the size '-60', no
 row t_gzip_bomb "$tarball" "unpacks to more than"
 row t_installed_size_ff "$i386's control" "is not UTF-8 text: byte FFh"
 row t_uid_root "$amd64" "holds ./usr/sbin/quimbel owned by uid 1000 (root), gid 0 (root)"
+row t_netbsd_linux_program "$netbsd_tarball's quimbel" "has no NetBSD ident note, so NetBSD does not run it"
+row t_diskette_netbsd_rc "$diskette's NETBSD\\QUIMBEL.RC" "is not the NetBSD tarball's quimbel.rc"
 echo "$let_through of the tamperings passed $check"
 
 # The untampered release passes, saying nothing, with the release's own

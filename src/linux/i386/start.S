@@ -1,5 +1,5 @@
-// Process entry without a C library. The kernel leaves argc at the top of
-// the stack, then argv and the environment, each ended by a null pointer.
+// Process entry without a C library, for Linux and for NetBSD alike: the
+// kernel leaves argc at the top of the stack, then argv and the environment, each ended by a null pointer.
 // main ends the process itself, but if it returned, its result would be the
 // exit status.
 	.text

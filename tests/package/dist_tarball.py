@@ -1,7 +1,11 @@
-"""The Linux distribution archive: quimbel (the stripped library-free i386
-hardware build), quimbel.8 and CHANGES as the build made them, README and
-LICENSE in one directory, with the metadata that makes it the same bytes on every build: every time
-the changelog's top entry's."""
+"""A distribution tarball, Linux's or NetBSD's: quimbel (the stripped
+library-free i386 hardware build for that system), quimbel.8 and CHANGES as
+the build made them, README, LICENSE and for NetBSD the rc.d script
+quimbel.rc in one directory, in the order and with the modes of
+dist/downloads.list, with the metadata that makes it the same bytes on
+every build: every time the changelog's top entry's.
+
+Usage: dist_tarball.py linux|netbsd ARCHIVE PROGRAM STRIP QUIMBEL.8 CHANGES VERSION LIBC_ONLY.SH"""
 import pathlib
 import struct
 import subprocess
@@ -14,9 +18,11 @@ from headings import underline_faults  # noqa: E402
 import changelog  # noqa: E402
 from downloads import difference, members as listed_members, octal  # noqa: E402
 
-archive, program, strip, man_page, changes, version, library_check = sys.argv[1:8]
-top = f"quimbel-{version}-linux-i386"
-licence = pathlib.Path(__file__).resolve().parents[2] / "LICENSE"
+system, archive, program, strip, man_page, changes, version, library_check = sys.argv[1:9]
+top = f"quimbel-{version}-{system}-i386"
+source = pathlib.Path(__file__).resolve().parents[2]
+licence = source / "LICENSE"
+LISTED = {"linux": "tar", "netbsd": "tar-netbsd"}[system]
 RELEASE_TIME = changelog.release_time()
 failures = []
 
@@ -39,7 +45,7 @@ with tempfile.TemporaryDirectory() as work:
     with tarfile.open(archive, "r:gz") as tar:
         members = tar.getmembers()
         names = [m.name for m in members]
-        listed = listed_members("tar")
+        listed = listed_members(LISTED)
         want = [top] + [f"{top}/{path}" for _, path in listed]
         if names != want:
             failures.append(f"archive holds {names} (want {want}, in that order)")
@@ -73,8 +79,15 @@ with tempfile.TemporaryDirectory() as work:
             check = subprocess.run([library_check, path, "none"], capture_output=True, text=True)
             if check.returncode != 0:
                 failures.append("quimbel in the archive needs more than the kernel:\n" + check.stdout)
-        for name, want, whose in (("quimbel.8", expected_man, "build"), ("CHANGES", expected_changes, "build"),
-                                  ("LICENSE", licence.read_bytes(), "source")):
+            # NetBSD's kernel runs no program without its ident note.
+            notes = subprocess.run(["readelf", "-n", path], capture_output=True, text=True).stdout
+            if ("NetBSD" in notes and "IDENT" in notes) != (system == "netbsd"):
+                failures.append(f"quimbel in the archive is not a {system} program: its notes are\n{notes}")
+        shipped = [("quimbel.8", expected_man, "build"), ("CHANGES", expected_changes, "build"),
+                   ("LICENSE", licence.read_bytes(), "source")]
+        if system == "netbsd":
+            shipped.append(("quimbel.rc", (source / "dist/netbsd/quimbel.rc").read_bytes(), "source"))
+        for name, want, whose in shipped:
             if content(name) != want:
                 failures.append(f"{name} in the archive differs from the {whose}'s ({difference(content(name), want)})")
         readme = content("README").decode("ascii", "replace")
