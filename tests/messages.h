@@ -41,7 +41,7 @@ inline const std::string unasked_format =
 // NetBSD, when sysarch refuses the ports above securelevel 0; "%d" is the
 // level.
 inline const std::string securelevel_format = "quimbel: no access to I/O ports 94h and 102h: kern.securelevel is %d "
-					      "(set the port at boot: quimbel=YES in /etc/rc.conf)\n";
+					      "(set the port at boot: quimbel=YES and quimbel_port in /etc/rc.conf)\n";
 
 // NetBSD's rc.d script, when quimbel_port in rc.conf is not 278 or 378;
 // "%s" is its value.

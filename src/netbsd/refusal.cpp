@@ -27,6 +27,6 @@ void refuse_at_securelevel(int level)
 	line said{{}, 0};
 	append(said, "quimbel: no access to I/O ports 94h and 102h: kern.securelevel is ");
 	append_number(said, static_cast<unsigned>(level));
-	append(said, " (set the port at boot: quimbel=YES in /etc/rc.conf)\n");
+	append(said, " (set the port at boot: quimbel=YES and quimbel_port in /etc/rc.conf)\n");
 	say_and_end(said, NO_ACCESS_STATUS);
 }
