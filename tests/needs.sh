@@ -8,6 +8,10 @@
 #   tool:NAME:PACKAGE      a program on PATH
 #   python:MODULE:PACKAGE  a module Debian's /usr/bin/python3 loads
 #   file:PATH:WHAT         a file the build was told of (WHAT says how)
+#   kit:PATH:WHAT          a test kit from outside Debian, which a machine
+#                          may lack: skipped where missing, --require or not,
+#                          as the FreeDOS diskette is (scripts/check names
+#                          every skip)
 set -u
 require=0
 missing=
@@ -25,6 +29,7 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
 	python) [ -x /usr/bin/python3 ] && /usr/bin/python3 -c "import $name" 2>/dev/null ||
 		missing="the Python module $name is missing (Debian package $from)" ;;
 	file) [ -n "$name" ] && [ -e "$name" ] || missing="$from" ;;
+	kit) [ -n "$name" ] && [ -e "$name" ] || { echo "quimbel: skipped: $from"; exit 77; } ;;
 	*) echo "needs.sh: unknown need '$1'"; exit 2 ;;
 	esac
 	[ -z "$missing" ] || break
