@@ -9,22 +9,9 @@ set -eu
 source=$1
 work=$2
 rm -rf "$work"
-mkdir -p "$work/bin"
 
 # A PATH of links to every program on this one but the hidden ones.
-hidden='^(nasm|valgrind|qemu-.*|clang-tidy.*|cppcheck|lintian)$'
-old_ifs=$IFS
-IFS=:
-for dir in $PATH; do
-	[ -d "$dir" ] || continue
-	for program in "$dir"/*; do
-		name=${program##*/}
-		[ -x "$program" ] && [ ! -d "$program" ] || continue
-		echo "$name" | grep -Eq "$hidden" && continue
-		[ -e "$work/bin/$name" ] || ln -s "$program" "$work/bin/$name"
-	done
-done
-IFS=$old_ifs
+"$(dirname -- "$0")/path_without.sh" '^(nasm|valgrind|qemu-.*|clang-tidy.*|cppcheck|lintian)$' "$work/bin"
 PATH=$work/bin
 export PATH
 

@@ -15,27 +15,11 @@ unset CDPATH
 source=$1
 work=$2
 rm -rf "$work"
-mkdir -p "$work/bin" "$work/tools"
 "$(dirname -- "$0")/release/copy-sources.sh" "$source" "$work/sources"
 
 # A PATH of links to every program on this one but the build's tools,
 # sudo and apt-get; the tools kept aside for the fake apt-get to install.
-hidden='^(g\+\+|c\+\+|cmake|make|sudo|apt-get)$'
-old_ifs=$IFS
-IFS=:
-for dir in $PATH; do
-	[ -d "$dir" ] || continue
-	for program in "$dir"/*; do
-		name=${program##*/}
-		if [ ! -x "$program" ] || [ -d "$program" ]; then continue; fi
-		if echo "$name" | grep -Eq "$hidden"; then
-			[ -e "$work/tools/$name" ] || ln -s "$program" "$work/tools/$name"
-		else
-			[ -e "$work/bin/$name" ] || ln -s "$program" "$work/bin/$name"
-		fi
-	done
-done
-IFS=$old_ifs
+"$(dirname -- "$0")/path_without.sh" '^(g\+\+|c\+\+|cmake|make|sudo|apt-get)$' "$work/bin" "$work/tools"
 cat >"$work/apt-get" <<'FAKE'
 #!/bin/sh
 i=0

@@ -16,11 +16,11 @@ Usage: rc_script.py SCRIPT RC.SUBR WORKDIR
 """
 import os
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import messages  # noqa: E402
+from console import run_on_console  # noqa: E402
 
 SHELLS = [["/usr/bin/dash"], ["/usr/bin/busybox", "sh"], ["/bin/bash"], ["/bin/bash", "--posix"], ["/bin/posh"],
           ["/bin/mksh"], ["/usr/bin/ksh93"]]
@@ -108,20 +108,6 @@ def in_namespace(script, subr, conf, program, argv):
              script, subr, conf, program or ""] + NO_RAWIO + argv)
 
 
-def run(argv):
-    """Status and output, standard output and error together as on the
-    console; a run that hangs fails."""
-    child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                             start_new_session=True)
-    try:
-        said, _ = child.communicate(timeout=20)
-    except subprocess.TimeoutExpired:
-        os.killpg(child.pid, 9)
-        child.communicate()
-        return None, "(still running after 20 s)"
-    return child.returncode, said.decode("utf-8", "replace")
-
-
 def main():
     script, subr, work = sys.argv[1:4]
     if os.geteuid() != 0:
@@ -142,7 +128,7 @@ def main():
             f.write(conf_text)
         for shell in SHELLS:
             argv = shell + ([files["boot"]] if how == "boot" else ["/etc/rc.d/quimbel", how])
-            status, said = run(in_namespace(script, subr, conf, programs[program], argv))
+            status, said = run_on_console(in_namespace(script, subr, conf, programs[program], argv), 20)
             if status != want_status or said != want:
                 failures.append("%s (%s): status %s and\n%s(want %d and\n%s)"
                                 % (case, " ".join(shell), status, said, want_status, want))

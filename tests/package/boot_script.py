@@ -32,6 +32,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import messages  # noqa: E402
+from console import run_on_console  # noqa: E402
 
 SHELLS = [["/usr/bin/dash"], ["/usr/bin/busybox", "sh"], ["/bin/bash"], ["/bin/bash", "--posix"], ["/bin/posh"],
           ["/bin/mksh"], ["/usr/bin/ksh93"]]
@@ -219,20 +220,10 @@ def in_namespace(settings, made, program, installed, evidence, argv, path=None):
 
 
 def run(argv):
-    """Status and output, standard output and error together as on the
-    console; a run that hangs fails, and is killed with all it started.
-    A run takes about 10 ms, 0.65 s at most at a load average of 35 on 15
-    cores: 5 s is far above that, and below what a settings file read
+    """A run takes about 10 ms, 0.65 s at most at a load average of 35 on
+    15 cores: 5 s is far above that, and below what a settings file read
     whole would hold the boot (8 s for 10 MB under dash)."""
-    child = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                             start_new_session=True)
-    try:
-        said, _ = child.communicate(timeout=5)
-    except subprocess.TimeoutExpired:
-        os.killpg(child.pid, 9)
-        child.communicate()
-        return None, "(still running after 5 s)"
-    return child.returncode, said.decode("utf-8", "replace")
+    return run_on_console(argv, 5)
 
 
 def main():
