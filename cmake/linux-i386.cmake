@@ -8,13 +8,13 @@ include(cmake/freestanding-i386.cmake)
 # The front end, the library-free process layer and the given sources, with
 # the flags that make such a program.
 function(quimbel_library_free_program name)
-  add_executable(${name} ${QUIMBEL_FRONT_SOURCES} src/linux/output.cpp
-    src/linux/i386/start.S src/linux/i386/process.cpp ${ARGN})
+  add_executable(${name} ${QUIMBEL_FRONT_SOURCES} src/unix/output.cpp
+    src/unix/i386/start.S src/linux/i386/process.cpp ${ARGN})
   quimbel_freestanding_i386(${name})
 endfunction()
 
 quimbel_library_free_program(quimbel
-  src/board/ports_x86.cpp src/linux/refusal.cpp src/linux/errno_words.cpp src/linux/claim_ports.cpp src/linux/i386/port_access.cpp)
+  src/board/ports_x86.cpp src/linux/refusal.cpp src/unix/port_refusal.cpp src/linux/errno_words.cpp src/linux/claim_ports.cpp src/linux/i386/port_access.cpp)
 # The same front end against the software board, which reads its power-on
 # values from the environment the start-up found.
 quimbel_library_free_program(quimbel-emulated

@@ -3,7 +3,7 @@
 // the board is in setup mode, and logs every access on standard error.
 #include "../board/board.h"
 #include "../linux/environment.h"
-#include "../linux/line.h"
+#include "../unix/line.h"
 #include "../quimbel.h"
 
 namespace {

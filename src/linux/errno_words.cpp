@@ -1,5 +1,5 @@
 // What ioperm can give, in the words of the C library's strerror.
-#include "errno_words.h"
+#include "../unix/errno_words.h"
 
 #include <cerrno>
 

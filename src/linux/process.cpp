@@ -1,6 +1,6 @@
 // Process services on Linux through the C library.
 #include "../quimbel.h"
-#include "write.h"
+#include "../unix/write.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,8 +1,6 @@
-// Shared by the Linux layers with and without a C library, so it uses none;
-// the NetBSD layer gives the port refusal too, in its kernel's words
-// (errno_words.h).
+// Shared by the Linux layers with and without a C library, so it uses none.
 #include "refusal.h"
-#include "errno_words.h"
+#include "../unix/line.h"
 
 void refuse_without_micro_channel()
 {
@@ -12,14 +10,5 @@ void refuse_without_micro_channel()
 	append(said, " nor ");
 	append(said, SYS_MCA0);
 	append(said, "; no port was touched\n");
-	say_and_end(said, NO_ACCESS_STATUS);
-}
-
-void refuse_port_access(int error, bool advise_root)
-{
-	line said{{}, 0};
-	append(said, "quimbel: no access to I/O ports 94h and 102h: ");
-	append_error(said, error);
-	append(said, advise_root ? " (run quimbel as root)\n" : "\n");
 	say_and_end(said, NO_ACCESS_STATUS);
 }

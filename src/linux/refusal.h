@@ -1,7 +1,8 @@
-// The lines Linux gives when it leaves the board alone, each in one write;
-// the NetBSD layer gives refuse_port_access's too.
+// The lines Linux gives when it leaves the board alone, each in one write.
 #ifndef QUIMBEL_LINUX_REFUSAL_H
 #define QUIMBEL_LINUX_REFUSAL_H
+
+#include "../unix/port_refusal.h"
 
 // A kernel with Micro Channel support makes these only once it has found
 // the bus: /proc/mca/pos (2.0 with the Micro Channel patches, 2.2 to 3.4,
@@ -15,10 +16,5 @@ constexpr const char SYS_MCA0[] = "/sys/devices/mca0";
 // The kernel shows neither PROC_MCA_POS nor SYS_MCA0. Says so on standard
 // error and ends with NO_ACCESS_STATUS.
 [[noreturn]] void refuse_without_micro_channel();
-
-// The kernel refused the ports with the error number error. Says why on
-// standard error, with the advice to run as root when advise_root, and ends
-// with NO_ACCESS_STATUS.
-[[noreturn]] void refuse_port_access(int error, bool advise_root);
 
 #endif

@@ -1,6 +1,6 @@
 // What opening /dev/drvctl, asking it and sysarch can give, in the words of
 // NetBSD's strerror. The numbers are NetBSD's, not the build host's.
-#include "../linux/errno_words.h"
+#include "../unix/errno_words.h"
 #include "refusal.h"
 
 const char *errno_words(int error)

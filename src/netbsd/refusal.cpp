@@ -1,6 +1,6 @@
 // The NetBSD layer's own refusal lines.
 #include "refusal.h"
-#include "../linux/errno_words.h"
+#include "../unix/errno_words.h"
 
 void refuse_without_mca0()
 {

@@ -1,10 +1,10 @@
 // The lines NetBSD gives when it leaves the board alone, each in one write
-// and with NO_ACCESS_STATUS. The port refusal is the Linux layers' own line,
-// in NetBSD's words.
+// and with NO_ACCESS_STATUS. The port refusal is the one the Linux layers
+// give too (src/unix/), in NetBSD's words.
 #ifndef QUIMBEL_NETBSD_REFUSAL_H
 #define QUIMBEL_NETBSD_REFUSAL_H
 
-#include "../linux/refusal.h"
+#include "../unix/port_refusal.h"
 
 constexpr int NETBSD_EPERM = 1;
 constexpr int NETBSD_EACCES = 13;

@@ -1,6 +1,6 @@
 // Process services on i386 Linux without a C library.
 #include "../../quimbel.h"
-#include "../write.h"
+#include "../../unix/write.h"
 #include "syscall.h"
 
 // Called by _start before main. A reader that has gone then makes write fail

@@ -1,7 +1,7 @@
-// Process services on NetBSD/i386 without a C library; src/linux/output.cpp
+// Process services on NetBSD/i386 without a C library; src/unix/output.cpp
 // writes through write_once.
 #include "../../quimbel.h"
-#include "../../linux/write.h"
+#include "../../unix/write.h"
 #include "syscall.h"
 
 // Called by _start before main. A reader that has gone then makes write fail

@@ -1,7 +1,7 @@
-// The one system call the shared output code needs (src/linux/output.cpp,
-// for the Linux layers and the NetBSD one).
-#ifndef QUIMBEL_LINUX_WRITE_H
-#define QUIMBEL_LINUX_WRITE_H
+// The one system call the shared output code needs (output.cpp, for the
+// Linux layers and the NetBSD one).
+#ifndef QUIMBEL_UNIX_WRITE_H
+#define QUIMBEL_UNIX_WRITE_H
 
 constexpr int STDOUT_FD = 1;
 constexpr int STDERR_FD = 2;

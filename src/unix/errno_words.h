@@ -1,7 +1,7 @@
 // An error number in the words of the system's own C library, for the
 // refusal lines; one table for each kernel's numbers.
-#ifndef QUIMBEL_LINUX_ERRNO_WORDS_H
-#define QUIMBEL_LINUX_ERRNO_WORDS_H
+#ifndef QUIMBEL_UNIX_ERRNO_WORDS_H
+#define QUIMBEL_UNIX_ERRNO_WORDS_H
 
 #include "line.h"
 
