@@ -154,6 +154,13 @@ standin() {
 		# One that fails without a word.
 		echo 'exit 1'
 		;;
+	backslash)
+		# One whose complaint holds backslashes, which dash's echo reads.
+		cat <<-'EOF'
+			busybox printf '%s\n' 'update-rc.d: error: header at \c\n read' >&2
+			exit 1
+		EOF
+		;;
 	insserv-refuses)
 		# Today's, where insserv refuses the boot scripts' order.
 		cat <<-'EOF'
@@ -415,6 +422,7 @@ dpkg-1.6|yes|rc-boot-1.0.2|-|S15quimbel -> ../init.d/quimbel|$unguarded
 dpkg-1.6|no|-|reinstall||$no_rcs_d
 dpkg-1.6|no|1.0.2 rc-boot-1.0.2|reinstall||$unguarded
 silent|yes|-|reinstall||quimbel: update-rc.d quimbel start 15 S . failed (status 1), so the boot script is not registered; $link_instead
+backslash|yes|-|-||quimbel: update-rc.d quimbel start 15 S . failed (status 1: update-rc.d: error: header at ), so the boot script is not registered; $link_instead
 insserv-refuses|yes|-|reinstall||quimbel: update-rc.d quimbel defaults failed (status 1: update-rc.d: error: insserv rejected the script header), so the boot script is not registered; to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S01quimbel
 insserv-refuses|yes|kernfs-03|reinstall||quimbel: update-rc.d quimbel defaults failed (status 1: update-rc.d: error: insserv rejected the script header), so the boot script is not registered; to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S03quimbel
 EOF
