@@ -299,15 +299,16 @@ dpkg-deb -b "$old" "$old.deb" >/dev/null
 # postinst says, and after a step after, postinst must say nothing more.
 # Steps before: deleted: installed, then the administrator deleted
 # /etc/init.d/quimbel, which dpkg keeps deleted on the reinstall or
-# upgrade; 1.0.2: 1.0.2 installed first, its advice followed; kernfs-NN:
+# upgrade; 1.0.2: the package as 1.0.2 (above) installed first, its advice
+# followed; kernfs-NN:
 # insserv has numbered mountkernfs.sh NN; rc-boot-1.0.2: the
 # /etc/rc.boot/quimbel 1.0.2 advised, unguarded (with the #! line run-parts
 # needs). Steps after: reinstall; restored: /etc/init.d/quimbel deleted,
 # the package installed again, the script brought back as postinst says;
 # lost: update-rc.d is gone before the purge. Then the boot runs the
 # script, by one link in /etc/rcS.d or by /etc/rc.boot quietly, and the
-# purge leaves nothing behind but where update-rc.d is lost: there the link
-# stays, and postrm names it.
+# purge leaves nothing behind but where update-rc.d is lost, missing or
+# failing: there the link stays, postrm names it, and its rm is done.
 registrations() {
 	link_instead="to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S15quimbel"
 	no_rcs_d="quimbel: no /etc/rcS.d, so the boot script is not registered; before Debian 2.0, have the boot run it from /etc/rc.boot: echo '#!/bin/sh' >/etc/rc.boot/quimbel \&\& echo 'if \[ -x /etc/init.d/quimbel \]; then /etc/init.d/quimbel start; fi' >>/etc/rc.boot/quimbel \&\& chmod 755 /etc/rc.boot/quimbel"
@@ -385,14 +386,13 @@ registrations() {
 		*" lost "*) rm "$root/usr/sbin/update-rc.d" ;;
 		esac
 		want_left=
-		want_said=
 		case $update_rc_d/$after in
 		real/* | dpkg-1.6/reinstall | dpkg-1.6/-) ;;
-		*)
-			want_left=$(links)
-			want_said="quimbel: the boot script's links are still there, so remove them by hand: /etc/rcS.d/${want_left%% *}"
-			;;
+		*) [ ! -d "$root/etc/rcS.d" ] || want_left=$(links) ;;
 		esac
+		want_said=
+		[ -z "$want_left" ] ||
+			want_said="quimbel: the boot script's links are still there, so remove them by hand: /etc/rcS.d/${want_left%% *}"
 		$dpkg -P quimbel >"$root/purge.log" 2>&1 && code=0 || code=$?
 		status=$(package_status)
 		said=$(grep '^quimbel: ' "$root/purge.log" || true)
