@@ -1,6 +1,7 @@
 #!/bin/sh
-# dpkg_root.sh DEB DIR DEPENDS: the package installed by dpkg into DIR, an
-# empty root with an admin directory of its own and no package in it.
+# dpkg_root.sh DEB DIR DEPENDS [ERA_SHELLS]: the package installed by dpkg
+# into DIR, an empty root with an admin directory of its own and no package
+# in it.
 #   DEPENDS none: it must install as it is, with no word about a dependency
 #   DEPENDS PKG:  it must be refused for want of PKG, the one it names, and
 #                 then install with --force-depends
@@ -13,13 +14,18 @@
 # Then a table of registrations, each in a fresh root DIR.case: whatever
 # update-rc.d does, dpkg -i ends with status 0 and the package installed,
 # the boot script is linked in /etc/rcS.d where it can be, postinst says in
-# one line why not where not, what that line tells the administrator to do
-# works there, and dpkg -P purges it. Last, an upgrade from a package with
-# the program in /usr/sbin, as 1.0.2 had it, leaves it in /sbin, with /usr
-# merged into / (where the two are one directory) or not.
+# one line why not where not, what that line tells the administrator to do,
+# done word for word, works there and is not asked again at the next
+# configure, and dpkg -P purges it. Then an upgrade from 1.1.0 with PORT set
+# asks nothing. Last, an upgrade from a package with the program in
+# /usr/sbin, as 1.0.2 had it, leaves it in /sbin, with /usr merged into /
+# (where the two are one directory) or not.
+# Given ERA_SHELLS, the era-shells tar.gz, the table of registrations alone
+# runs, once with each of its shells as the root's /bin/sh.
 set -eu
 deb=$1
 depends=$3
+era_shells=${4:-}
 fail=0
 
 if [ "$(id -u)" != 0 ]; then
@@ -28,13 +34,16 @@ if [ "$(id -u)" != 0 ]; then
 fi
 
 # fresh_root DIR UPDATE_RC_D RCS_D [merged]: DIR made an empty root for dpkg with
-# what the maintainer scripts use, and no more: /bin/sh (busybox, which is
-# also /bin/busybox for the stand-ins below), /dev/null, and
+# what the maintainer scripts and the administrator following their advice
+# use, and no more: /bin/sh ($shell: busybox, or an era shell), busybox as
+# /bin/busybox for the stand-ins below and as the few programs named below,
+# in the Debian system's places (busybox 0.60's ash has no echo or test
+# builtin), /dev/null, and
 #   UPDATE_RC_D real:   this machine's own update-rc.d, a perl script, with
 #                       perl-base's perl, its libraries and its modules
 #   UPDATE_RC_D none:   no update-rc.d
 #   UPDATE_RC_D other:  the stand-in of that name, made by standin()
-#   RCS_D yes or no:    /etc/rcS.d there or not
+#   RCS_D yes or no:    /etc/rcS.d there, or /etc/rc.boot as before Debian 2.0
 #   merged:             /bin and /sbin links to usr/bin and usr/sbin
 # It becomes the root that the functions below work in.
 fresh_root() {
@@ -51,17 +60,25 @@ fresh_root() {
 	fi
 	: >"$admin/status"
 	: >"$admin/available"
-	[ "$3" = no ] || mkdir "$root/etc/rcS.d"
-	cp "$(command -v busybox)" "$root/bin/sh"
-	cp "$root/bin/sh" "$root/bin/busybox"
+	if [ "$3" = yes ]; then
+		mkdir "$root/etc/rcS.d"
+	else
+		mkdir "$root/etc/rc.boot"
+	fi
+	cp "$shell" "$root/bin/sh"
+	cp "$(command -v busybox)" "$root/bin/busybox"
+	mkdir -p "$root/usr/bin"
+	for tool in /bin/chmod /bin/dd /bin/echo /bin/ln /bin/ls /bin/rm /usr/bin/[; do
+		ln -s /bin/busybox "$root$tool"
+	done
+	# Debian's own run-parts, which runs a file by its #! line alone
+	# (busybox's has the C library's execvp run one without it by sh).
+	plant_program "$run_parts"
 	mknod -m 666 "$root/dev/null" c 1 3
 	case $2 in
 	real)
 		plant /usr/sbin/update-rc.d
-		plant /usr/bin/perl
-		for library in $(ldd /usr/bin/perl | sed -n 's|^[^/]*\(/[^ ]*\) (0x.*|\1|p'); do
-			plant "$library"
-		done
+		plant_program /usr/bin/perl
 		perl_base=$(dirname "$(perl -e 'use strict; print $INC{"strict.pm"}')")
 		mkdir -p "$root$(dirname "$perl_base")"
 		cp -R "$perl_base" "$root$perl_base"
@@ -73,18 +90,27 @@ fresh_root() {
 		chmod 755 "$root/usr/sbin/update-rc.d"
 		;;
 	esac
-	# No log outside the root, and every file unpacked whatever the
-	# machine's dpkg.cfg.d leaves out (Docker's images drop /usr/share/man):
-	# the last matching filter wins, and the command line comes after the
-	# files.
+	# No log outside the root, every file unpacked whatever the machine's
+	# dpkg.cfg.d leaves out (Docker's images drop /usr/share/man): the last
+	# matching filter wins, and the command line comes after the files; and
+	# a changed conffile asked about, as every dpkg does by default, whatever
+	# it forces (a package may force confold there).
 	dpkg="dpkg --no-debsig --root=$root --force-architecture --log=$root/dpkg.log --path-include=*"
+	dpkg="$dpkg --refuse-confold --refuse-confdef --refuse-confnew"
 }
 plant() {
 	mkdir -p "$root$(dirname "$1")"
 	cp -L "$1" "$root$1"
 }
+plant_program() {
+	plant "$1"
+	for library in $(ldd "$1" | sed -n 's|^[^/]*\(/[^ ]*\) (0x.*|\1|p'); do
+		plant "$library"
+	done
+}
 # standin NAME: an update-rc.d of the past, or of today where it fails, as
-# far as the package meets it: the words and status it gives each call.
+# far as the package meets it: the words and status it gives each call
+# (with echo, as bash 2.01 as /bin/sh has no printf).
 standin() {
 	echo '#!/bin/sh'
 	case $1 in
@@ -114,9 +140,11 @@ standin() {
 				;;
 			"quimbel remove") busybox rm -f /etc/rc?.d/[SK][0-9][0-9]quimbel ;;
 			*)
-				printf '%s\n' "usage: update-rc.d [-n] [-f] <basename> remove" \
-					"       update-rc.d [-n] <basename> defaults [NN | sNN kNN]" \
-					"       update-rc.d [-n] <basename> start|stop NN runlvl runlvl .  ..." >&2
+				{
+					echo "usage: update-rc.d [-n] [-f] <basename> remove"
+					echo "       update-rc.d [-n] <basename> defaults [NN | sNN kNN]"
+					echo "       update-rc.d [-n] <basename> start|stop NN runlvl runlvl .  ..."
+				} >&2
 				exit 1
 				;;
 			esac
@@ -126,14 +154,23 @@ standin() {
 		# One that fails without a word.
 		echo 'exit 1'
 		;;
+	backslash)
+		# One whose complaint holds backslashes, which dash's echo reads.
+		cat <<-'EOF'
+			busybox printf '%s\n' 'update-rc.d: error: header at \c\n read' >&2
+			exit 1
+		EOF
+		;;
 	insserv-refuses)
 		# Today's, where insserv refuses the boot scripts' order.
 		cat <<-'EOF'
 			if [ "$1" = --help ]; then
-				printf '%s\n' "usage: update-rc.d [-f] <basename> remove" \
-					"       update-rc.d [-f] <basename> defaults" \
-					"       update-rc.d [-f] <basename> defaults-disabled" \
-					"       update-rc.d <basename> disable|enable [S|2|3|4|5]" >&2
+				{
+					echo "usage: update-rc.d [-f] <basename> remove"
+					echo "       update-rc.d [-f] <basename> defaults"
+					echo "       update-rc.d [-f] <basename> defaults-disabled"
+					echo "       update-rc.d <basename> disable|enable [S|2|3|4|5]"
+				} >&2
 				exit 1
 			fi
 			echo "insserv: exiting now!" >&2
@@ -176,6 +213,232 @@ package_status() {
 # root's own directories come after it.
 PATH=$PATH:/usr/sbin:/usr/bin:/sbin:/bin
 export PATH
+
+# dpkg_i DEB: dpkg -i DEB, with no terminal to ask at, as the table's step:
+# whatever postinst says, it must end with status 0 and the package
+# installed. Its quimbel: lines in $said.
+dpkg_i() {
+	$dpkg --force-depends -i "$1" </dev/null >"$root/install.log" 2>&1 && code=0 || code=$?
+	said=$(grep '^quimbel: ' "$root/install.log" || true)
+	status=$(package_status)
+	if [ "$code" != 0 ] || [ "$status" != "ii " ]; then
+		echo "$case: dpkg -i ${1##*/} ended with status $code and quimbel '$status' (want 0 and 'ii '):"
+		cat "$root/install.log"
+		fail=1
+	fi
+}
+# in_root COMMAND: COMMAND as the administrator types it, run by the root's
+# /bin/sh, without the right to reach a port.
+in_root() {
+	setpriv --bounding-set=-sys_rawio --inh-caps=-sys_rawio -- chroot "$root" /bin/sh -c "$1"
+}
+# follow: each of postinst's lines in $said done as it says, its command
+# word for word where it gives one. A command that fails is the case's
+# failure: what it advised was done already, or does not work. A script
+# brought back is followed by dpkg -i again, and its words in turn.
+follow() {
+	while [ -n "$said" ]; do
+		again=no
+		while IFS= read -r line; do
+			command=
+			case $line in
+			*"to run it at boot: "*) command=${line##*to run it at boot: } ;;
+			*"run it from /etc/rc.boot: "*) command=${line##*run it from /etc/rc.boot: } ;;
+			*"replace that line with: "*)
+				sed -i "s|^/etc/init.d/quimbel start\$|${line##*replace that line with: }|" "$root/etc/rc.boot/quimbel"
+				;;
+			*"comes back by cd / && "*)
+				(cd "$root" && dpkg-deb --fsys-tarfile "$deb" | tar -xf - ./etc/init.d/quimbel)
+				again=yes
+				;;
+			*)
+				echo "$case: no way to follow postinst's '$line'"
+				fail=1
+				;;
+			esac
+			if [ -n "$command" ] && ! done_said=$(in_root "$command" 2>&1); then
+				echo "$case: postinst's $command failed: $done_said"
+				fail=1
+			fi
+		done <<EOF
+$said
+EOF
+		[ $again = yes ] || return 0
+		dpkg_i "$deb"
+	done
+}
+# rc_boot WHEN: /etc/rc.boot run by run-parts, as Debian's boot runs it
+# (run-parts runs a file by its #! line), must say nothing.
+rc_boot() {
+	said=$(setpriv --bounding-set=-sys_rawio --inh-caps=-sys_rawio -- \
+		chroot "$root" "$run_parts" /etc/rc.boot 2>&1) && code=0 || code=$?
+	if [ "$code" != 0 ] || [ -n "$said" ]; then
+		echo "$case: run-parts /etc/rc.boot, $1: status $code, output '$said' (want 0 and none)"
+		fail=1
+	fi
+}
+
+# 1.0.2's package, as far as these tests meet it: this one with its version,
+# and in the i386 package with the program in /usr/sbin.
+old=$2.old
+rm -rf "$old"
+dpkg-deb -R "$deb" "$old"
+if [ -f "$old/sbin/quimbel" ]; then
+	mkdir -p "$old/usr/sbin"
+	mv "$old/sbin/quimbel" "$old/usr/sbin/quimbel"
+	rmdir "$old/sbin"
+	sed -i 's| sbin/quimbel$| usr/sbin/quimbel|' "$old/DEBIAN/md5sums"
+fi
+sed -i 's|^Version: .*|Version: 1.0.2|' "$old/DEBIAN/control"
+dpkg-deb -b "$old" "$old.deb" >/dev/null
+
+# The registrations, each in a fresh root: update-rc.d (as fresh_root takes
+# it), /etc/rcS.d there or not, the steps before the install of this
+# package, the steps after it, the links wanted in /etc/rcS.d after it, and
+# postinst's lines at it, a pattern. Each step's advice is followed as
+# postinst says, and after a step after, postinst must say nothing more.
+# Steps before: deleted: installed, then the administrator deleted
+# /etc/init.d/quimbel, which dpkg keeps deleted on the reinstall or
+# upgrade; 1.0.2: the package as 1.0.2 (above) installed first, its advice
+# followed; kernfs-NN:
+# insserv has numbered mountkernfs.sh NN; rc-boot-1.0.2: the
+# /etc/rc.boot/quimbel 1.0.2 advised, unguarded (with the #! line run-parts
+# needs). Steps after: reinstall; restored: /etc/init.d/quimbel deleted,
+# the package installed again, the script brought back as postinst says;
+# lost: update-rc.d is gone before the purge. Then the boot runs the
+# script, by one link in /etc/rcS.d or by /etc/rc.boot quietly, and the
+# purge leaves nothing behind but where update-rc.d is lost, missing or
+# failing: there the link stays, postrm names it, and its rm is done.
+registrations() {
+	link_instead="to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S15quimbel"
+	no_rcs_d="quimbel: no /etc/rcS.d, so the boot script is not registered; before Debian 2.0, have the boot run it from /etc/rc.boot: echo '#!/bin/sh' >/etc/rc.boot/quimbel \&\& echo 'if \[ -x /etc/init.d/quimbel \]; then /etc/init.d/quimbel start; fi' >>/etc/rc.boot/quimbel \&\& chmod 755 /etc/rc.boot/quimbel"
+	unguarded="quimbel: /etc/rc.boot/quimbel runs /etc/init.d/quimbel start even where it is gone, so every boot after a purge complains; replace that line with: if \[ -x /etc/init.d/quimbel \]; then /etc/init.d/quimbel start; fi"
+	while IFS='|' read -r update_rc_d rcs_d before after want_links want_said; do
+		case="${shell##*/} $update_rc_d/$rcs_d/$before/$after"
+		fresh_root "$work.case" "$update_rc_d" "$rcs_d"
+		for step in $before; do
+			case $step in
+			deleted)
+				dpkg_i "$deb"
+				follow
+				rm "$root/etc/init.d/quimbel"
+				;;
+			1.0.2)
+				dpkg_i "$old.deb"
+				follow
+				;;
+			kernfs-*)
+				: >"$root/etc/init.d/mountkernfs.sh"
+				ln -s ../init.d/mountkernfs.sh "$root/etc/rcS.d/S${step#kernfs-}mountkernfs.sh"
+				;;
+			rc-boot-1.0.2)
+				mkdir -p "$root/etc/rc.boot"
+				printf '#!/bin/sh\n/etc/init.d/quimbel start\n' >"$root/etc/rc.boot/quimbel"
+				chmod 755 "$root/etc/rc.boot/quimbel"
+				;;
+			esac
+		done
+		dpkg_i "$deb"
+		# shellcheck disable=SC2254 # the table's line is a pattern
+		case $said in
+		$want_said) ;;
+		*)
+			printf '%s\n' "$case: postinst said:" "$said" "where it should say:" "$want_said" "dpkg's words:"
+			cat "$root/install.log"
+			fail=1
+			;;
+		esac
+		links=
+		[ ! -d "$root/etc/rcS.d" ] || links=$(links)
+		if [ "$links" != "$want_links" ]; then
+			echo "$case: /etc/rcS.d holds '$links' (want '$want_links')"
+			fail=1
+		fi
+		follow
+		for step in $after; do
+			case $step in
+			-) continue ;;
+			reinstall) dpkg_i "$deb" ;;
+			restored)
+				rm "$root/etc/init.d/quimbel"
+				dpkg_i "$deb"
+				;;
+			esac
+			follow
+			if [ -n "$said" ]; then
+				echo "$case: once its advice was followed, $step: postinst still said: $said"
+				fail=1
+			fi
+		done
+		if [ -d "$root/etc/rcS.d" ]; then
+			case $(links) in
+			S[0-9][0-9]quimbel" -> ../init.d/quimbel") ;;
+			*)
+				echo "$case: once postinst's advice was followed, /etc/rcS.d holds '$(links)' (want one link)"
+				fail=1
+				;;
+			esac
+		fi
+		[ ! -f "$root/etc/rc.boot/quimbel" ] || rc_boot installed
+		# The purge: the link update-rc.d cannot remove (lost, missing or
+		# failing) stays, and postrm names it.
+		case " $after " in
+		*" lost "*) rm "$root/usr/sbin/update-rc.d" ;;
+		esac
+		want_left=
+		case $update_rc_d/$after in
+		real/* | dpkg-1.6/reinstall | dpkg-1.6/-) ;;
+		*) [ ! -d "$root/etc/rcS.d" ] || want_left=$(links) ;;
+		esac
+		want_said=
+		[ -z "$want_left" ] ||
+			want_said="quimbel: the boot script's links are still there, so remove them by hand: /etc/rcS.d/${want_left%% *}"
+		$dpkg -P quimbel >"$root/purge.log" 2>&1 && code=0 || code=$?
+		status=$(package_status)
+		said=$(grep '^quimbel: ' "$root/purge.log" || true)
+		links=
+		[ ! -d "$root/etc/rcS.d" ] || links=$(links | grep -v mountkernfs || true)
+		if [ "$code" != 0 ] || { [ -n "$status" ] && [ "$status" != "un " ]; } || [ "$links" != "$want_left" ] ||
+			[ "$said" != "$want_said" ]; then
+			echo "$case: dpkg -P ended with status $code, quimbel '$status', /etc/rcS.d holding '$links'"
+			echo "(want 0, unknown, '$want_left'), postrm saying '$said' (want '$want_said'):"
+			cat "$root/purge.log"
+			fail=1
+		fi
+		if [ -n "$want_left" ] && ! done_said=$(in_root "rm ${said#*by hand: }" 2>&1); then
+			echo "$case: postrm's rm ${said#*by hand: } failed: $done_said"
+			fail=1
+		fi
+		[ ! -f "$root/etc/rc.boot/quimbel" ] || rc_boot purged
+	done <<EOF
+real|no|-|reinstall||$no_rcs_d
+real|yes|deleted|-|S01quimbel -> ../init.d/quimbel|quimbel: /etc/init.d/quimbel is missing or not executable, so the boot script is not registered; a deleted one comes back by cd / \&\& dpkg-deb --fsys-tarfile FILE | tar -xf - ./etc/init.d/quimbel, then dpkg -i FILE again, FILE being this package's .deb
+none|yes|-|reinstall||quimbel: no update-rc.d, so the boot script is not registered; $link_instead
+dpkg-1.4.0|yes|-|reinstall||quimbel: update-rc.d quimbel start 15 S . failed (status 2: *[Ss]yntax error*), so the boot script is not registered; $link_instead
+dpkg-1.4.0|yes|1.0.2|restored|S15quimbel -> ../init.d/quimbel|
+dpkg-1.6|yes|-|reinstall|S15quimbel -> ../init.d/quimbel|
+dpkg-1.6|yes|-|lost|S15quimbel -> ../init.d/quimbel|
+dpkg-1.6|yes|rc-boot-1.0.2|-|S15quimbel -> ../init.d/quimbel|$unguarded
+dpkg-1.6|no|-|reinstall||$no_rcs_d
+dpkg-1.6|no|1.0.2 rc-boot-1.0.2|reinstall||$unguarded
+silent|yes|-|reinstall||quimbel: update-rc.d quimbel start 15 S . failed (status 1), so the boot script is not registered; $link_instead
+backslash|yes|-|-||quimbel: update-rc.d quimbel start 15 S . failed (status 1: update-rc.d: error: header at ), so the boot script is not registered; $link_instead
+insserv-refuses|yes|-|reinstall||quimbel: update-rc.d quimbel defaults failed (status 1: update-rc.d: error: insserv rejected the script header), so the boot script is not registered; to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S01quimbel
+insserv-refuses|yes|kernfs-03|reinstall||quimbel: update-rc.d quimbel defaults failed (status 1: update-rc.d: error: insserv rejected the script header), so the boot script is not registered; to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S03quimbel
+EOF
+}
+
+work=$2
+shell=$(command -v busybox)
+run_parts=$(command -v run-parts)
+if [ -n "$era_shells" ]; then
+	mkdir -p "$work.era-shells"
+	tar -xzf "$era_shells" -C "$work.era-shells"
+	for shell in "$work.era-shells"/*; do
+		registrations
+	done
+	exit $fail
+fi
 
 fresh_root "$2" real yes
 if [ "$depends" = none ]; then
@@ -294,118 +557,37 @@ for path in /etc/default/quimbel /etc/init.d/quimbel; do
 	[ ! -e "$root$path" ] || { echo "dpkg -P left $path"; fail=1; }
 done
 [ -z "$(links)" ] || { echo "dpkg -P left the registration: $(links)"; fail=1; }
-# The registrations: update-rc.d (as fresh_root takes it), /etc/rcS.d there
-# or not, what else happens (deleted: the administrator deleted
-# /etc/init.d/quimbel after a first install, and dpkg keeps a deleted
-# conffile deleted on the reinstall or upgrade; lost: update-rc.d is gone
-# before the purge; kernfs-NN: insserv has numbered mountkernfs.sh NN), the
-# links wanted in /etc/rcS.d, and postinst's line, a pattern.
-link_instead="to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S15quimbel"
-no_rcs_d="quimbel: no /etc/rcS.d, so the boot script is not registered; before Debian 2.0, make /etc/rc.boot/quimbel an executable file holding: if \[ -x /etc/init.d/quimbel \]; then /etc/init.d/quimbel start; fi"
-while IFS='|' read -r update_rc_d rcs_d event want_links want_said; do
-	case=$update_rc_d/$rcs_d/$event
-	fresh_root "$2.case" "$update_rc_d" "$rcs_d"
-	case $event in
-	deleted)
-		dpkg_or_stop "$root/first.log" --force-depends -i "$deb"
-		rm "$root/etc/init.d/quimbel"
-		;;
-	kernfs-*)
-		: >"$root/etc/init.d/mountkernfs.sh"
-		ln -s ../init.d/mountkernfs.sh "$root/etc/rcS.d/S${event#kernfs-}mountkernfs.sh"
-		;;
-	esac
-	$dpkg --force-depends -i "$deb" >"$root/install.log" 2>&1 && code=0 || code=$?
-	status=$(package_status)
-	said=$(grep '^quimbel: ' "$root/install.log" || true)
-	# shellcheck disable=SC2254 # the table's line is a pattern
-	case $said in
-	$want_said) matched=yes ;;
-	*) matched=no ;;
-	esac
-	if [ "$code" != 0 ] || [ "$status" != "ii " ] || [ $matched = no ]; then
-		echo "$case: dpkg -i ended with status $code and quimbel '$status' (want 0 and 'ii '), postinst said:"
-		printf '%s\n' "$said" "where it should say:" "$want_said" "dpkg's words:"
-		cat "$root/install.log"
-		fail=1
-	fi
-	links=
-	[ ! -d "$root/etc/rcS.d" ] || links=$(links)
-	if [ "$links" != "$want_links" ]; then
-		echo "$case: /etc/rcS.d holds '$links' (want '$want_links')"
-		fail=1
-	fi
-	# What the line tells the administrator to do, done as it says.
-	case $event in
-	deleted)
-		# The script back from the package's file, then registered as
-		# before, without a word.
-		(cd "$root" && dpkg-deb --fsys-tarfile "$deb" | tar -xf - ./etc/init.d/quimbel)
-		dpkg_or_stop "$root/restored.log" --force-depends -i "$deb"
-		if [ ! -x "$root/etc/init.d/quimbel" ] || grep '^quimbel: ' "$root/restored.log" ||
-			[ "$(links)" != "$want_links" ]; then
-			echo "$case: dpkg-deb --fsys-tarfile | tar, then dpkg -i, did not bring /etc/init.d/quimbel back quietly"
-			cat "$root/restored.log"
-			fail=1
-		fi
-		;;
-	esac
-	case $said in
-	*"/etc/rc.boot/quimbel an executable file holding: "*)
-		# The file, run by sh (here busybox's, which without /proc runs no
-		# file but a program), quiet with the package installed (PORT= as
-		# shipped) and after its purge.
-		mkdir "$root/etc/rc.boot"
-		printf '%s\n' "${said#*holding: }" >"$root/etc/rc.boot/quimbel"
-		chmod 755 "$root/etc/rc.boot/quimbel"
-		rc_boot=$(setpriv --bounding-set=-sys_rawio --inh-caps=-sys_rawio -- \
-			chroot "$root" /bin/sh /etc/rc.boot/quimbel 2>&1) && code=0 || code=$?
-		if [ "$code" != 0 ] || [ -n "$rc_boot" ]; then
-			echo "$case: /etc/rc.boot/quimbel as postinst says, installed: status $code, output '$rc_boot'"
-			fail=1
-		fi
-		;;
-	esac
-	# Purged, nothing is left, but where update-rc.d is lost: there the
-	# link stays, and postrm names it.
-	want_left=
-	want_said=
-	if [ "$event" = lost ]; then
-		rm "$root/usr/sbin/update-rc.d"
-		want_left=$want_links
-		want_said="quimbel: the boot script's links are still there, so remove them by hand: /etc/rcS.d/${want_links%% *}"
-	fi
-	$dpkg -P quimbel >"$root/purge.log" 2>&1 && code=0 || code=$?
-	status=$(package_status)
-	said=$(grep '^quimbel: ' "$root/purge.log" || true)
-	links=
-	[ ! -d "$root/etc/rcS.d" ] || links=$(links | grep -v mountkernfs || true)
-	if [ "$code" != 0 ] || { [ -n "$status" ] && [ "$status" != "un " ]; } || [ "$links" != "$want_left" ] ||
-		[ "$said" != "$want_said" ]; then
-		echo "$case: dpkg -P ended with status $code, quimbel '$status', /etc/rcS.d holding '$links'"
-		echo "(want 0, unknown, '$want_left'), postrm saying '$said' (want '$want_said'):"
-		cat "$root/purge.log"
-		fail=1
-	fi
-	if [ -f "$root/etc/rc.boot/quimbel" ]; then
-		rc_boot=$(chroot "$root" /bin/sh /etc/rc.boot/quimbel 2>&1) && code=0 || code=$?
-		if [ "$code" != 0 ] || [ -n "$rc_boot" ]; then
-			echo "$case: /etc/rc.boot/quimbel as postinst says, purged: status $code, output '$rc_boot'"
-			fail=1
-		fi
-	fi
-done <<EOF
-real|no|-||$no_rcs_d
-real|yes|deleted|S01quimbel -> ../init.d/quimbel|quimbel: /etc/init.d/quimbel is missing or not executable, so the boot script is not registered; a deleted one comes back by cd / \&\& dpkg-deb --fsys-tarfile FILE | tar -xf - ./etc/init.d/quimbel, then dpkg -i FILE again, FILE being this package's .deb
-none|yes|-||quimbel: no update-rc.d, so the boot script is not registered; $link_instead
-dpkg-1.4.0|yes|-||quimbel: update-rc.d quimbel start 15 S . failed (status 2: *syntax error*), so the boot script is not registered; $link_instead
-dpkg-1.6|yes|-|S15quimbel -> ../init.d/quimbel|
-dpkg-1.6|yes|lost|S15quimbel -> ../init.d/quimbel|
-dpkg-1.6|no|-||$no_rcs_d
-silent|yes|-||quimbel: update-rc.d quimbel start 15 S . failed (status 1), so the boot script is not registered; $link_instead
-insserv-refuses|yes|-||quimbel: update-rc.d quimbel defaults failed (status 1: update-rc.d: error: insserv rejected the script header), so the boot script is not registered; to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S01quimbel
-insserv-refuses|yes|kernfs-03||quimbel: update-rc.d quimbel defaults failed (status 1: update-rc.d: error: insserv rejected the script header), so the boot script is not registered; to run it at boot: ln -s ../init.d/quimbel /etc/rcS.d/S03quimbel
+registrations
+
+# An upgrade from 1.1.0 with PORT set, with no terminal: dpkg asks whether
+# to keep a conffile the administrator changed where the package brings
+# other bytes than those it replaces, and dpkg 1.4.1 then stops at "EOF on
+# stdin at conffile prompt", leaving the package unpacked. So
+# /etc/default/quimbel stays as 1.1.0 shipped it, changed only where a
+# setting needs it, with a changelog line saying users will be asked.
+case=1.1.0
+v110=$work.1.1.0
+rm -rf "$v110"
+dpkg-deb -R "$deb" "$v110"
+cat >"$v110/etc/default/quimbel" <<'EOF'
+# The port /etc/init.d/quimbel sets at boot, with /sbin/quimbel, before
+# the kernel modules of /etc/modules load: 278 or 378; empty, nothing is done.
+# The parallel port driver finds the port only where it is when it loads.
+PORT=
 EOF
+sed -i 's|^Version: .*|Version: 1.1.0|' "$v110/DEBIAN/control"
+sed -i "s|^[0-9a-f]*  etc/default/quimbel\$|$(md5sum <"$v110/etc/default/quimbel" | cut -d' ' -f1)  etc/default/quimbel|" \
+	"$v110/DEBIAN/md5sums"
+dpkg-deb -b "$v110" "$v110.deb" >/dev/null
+fresh_root "$v110.root" real yes
+dpkg_i "$v110.deb"
+echo PORT=378 >"$root/etc/default/quimbel"
+dpkg_i "$deb"
+if grep -i conffile "$root/install.log" || [ "$(cat "$root/etc/default/quimbel")" != PORT=378 ]; then
+	echo "the upgrade from 1.1.0 with PORT=378 set asked about /etc/default/quimbel, or changed it: packaging/default is not 1.1.0's"
+	echo "(so every administrator who set PORT is asked; change it only where a setting needs it, with a changelog line saying so)"
+	fail=1
+fi
 
 # The i386 package: an upgrade from the program in /usr/sbin (1.0.2's
 # package, the program moved back there) to this package, with /usr merged
@@ -413,14 +595,6 @@ EOF
 # /usr/sbin, dpkg does not take the file it unpacked for the old one it
 # removes.
 [ "$program" = /sbin/quimbel ] || exit $fail
-old=$2.old
-rm -rf "$old"
-dpkg-deb -R "$deb" "$old"
-mkdir -p "$old/usr/sbin"
-mv "$old/sbin/quimbel" "$old/usr/sbin/quimbel"
-rmdir "$old/sbin"
-sed -i 's|^Version: .*|Version: 1.0.2|; s| sbin/quimbel$| usr/sbin/quimbel|' "$old/DEBIAN/control" "$old/DEBIAN/md5sums"
-dpkg-deb -b "$old" "$old.deb" >/dev/null
 for layout in merged split; do
 	fresh_root "$2.$layout" real yes "$layout"
 	dpkg_or_stop "$root/old.log" --force-depends -i "$old.deb"
