@@ -10,8 +10,8 @@ Each boot must end in its reboot, show on the console between mountall's
 line and the securelevel's rise exactly what the setting asks for, and make
 every access after the kernel's own bus scan there: the six of the board
 set for the port, or none. Once multi-user, at securelevel 1, the script
-run by hand is refused with no access, and drvctl shows what README says
-it shows for an lpt2 that never attached.
+run by hand is refused with no access, and README's advice for the driver
+works as it says where lpt2 never attached.
 
 Usage: rc_boot.py BOOT-KIT MCA.ROM NETBSD-TARBALL WORKDIR
 """
@@ -33,15 +33,21 @@ ROOT_ON = "root on "
 MOUNTED = "Mounting all file systems...\n"
 RISES = "Setting securelevel: kern.securelevel: 0 -> 1\n"
 AFTER_BOOT = "after-boot: multi-user\n"
-# The README's advice for the driver, where lpt2 never attached (QEMU's
-# port at 3BCh does not answer the probe).
-DRVCTL_UNCONFIGURED = "drvctl: DRVDETACHDEV: Device not configured\nafter-boot: drvctl -d lpt2: status 3\n"
+# README's advice for the driver followed where lpt2 never attached (QEMU's
+# port at 3BCh does not answer the probe): what drvctl says, then the lpt
+# dmesg shows detached and found again by the rescan.
 AFTER_BOOT_COMMANDS = """echo "after-boot: multi-user"
 /etc/rc.d/quimbel start
 echo "after-boot: /etc/rc.d/quimbel start: status $?"
 drvctl -d lpt2
 echo "after-boot: drvctl -d lpt2: status $?"
+dmesg | grep '^lpt'
+drvctl -d lpt0 && drvctl -r -a isa isa0
+echo "after-boot: lpt0 detached and isa0 rescanned: status $?"
 """
+DRIVER = ("drvctl: DRVDETACHDEV: Device not configured\nafter-boot: drvctl -d lpt2: status 3\n"
+          "lpt0 at isa0 port 0x378-0x37b irq 7\nlpt0: detached\nlpt0 at isa0 port 0x378-0x37b irq 7\n"
+          "after-boot: lpt0 detached and isa0 rescanned: status 0\n")
 # Set to forge a line, overwrite one and drive the console.
 FORGED = "378\nquimbel: the board is set\r\033[2J\033]0;x\007"
 
@@ -106,9 +112,8 @@ def faults_of(name, rom, console_want, port, by_hand, status, text):
     multi_user = netbsd_boot.between(text, AFTER_BOOT, "reboot: rebooted by root")
     if multi_user is None:
         faults.append("after-boot did not run to its reboot")
-    elif netbsd_boot.console(multi_user) != by_hand + DRVCTL_UNCONFIGURED:
-        faults.append("once multi-user: %r, want %r" % (netbsd_boot.console(multi_user),
-                                                        by_hand + DRVCTL_UNCONFIGURED))
+    elif netbsd_boot.console(multi_user) != by_hand + DRIVER:
+        faults.append("once multi-user: %r, want %r" % (netbsd_boot.console(multi_user), by_hand + DRIVER))
     return ["%s: %s" % (name, fault) for fault in faults]
 
 
