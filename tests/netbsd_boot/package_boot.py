@@ -31,10 +31,9 @@ import tarfile
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, ".."))
 sys.path.insert(0, os.path.join(here, "..", "qemu"))
-import guest_test  # noqa: E402
 import netbsd_boot  # noqa: E402
 from messages import confirmation  # noqa: E402
-from rc_boot import MOUNTED, RISES, ROOT_ON, shown  # noqa: E402
+from rc_boot import window_faults  # noqa: E402
 
 MARK = "after-boot: "
 INSTALLED = "quimbel: installed /etc/rc.d/quimbel\n"
@@ -165,24 +164,7 @@ def marked(text):
 
 
 def boot_faults(name, status, text, console_want, port, after_want):
-    faults = []
-    if status != 0:
-        faults.append("QEMU ended with status %s, not after the reboot" % status)
-    window = netbsd_boot.between(text, MOUNTED, RISES)
-    want = [shown(a) for a in guest_test.expected_accesses(guest_test.BOARDS["unassigned"], port)]
-    if window is None:
-        faults.append("no %r, then %r, on the console" % (MOUNTED, RISES))
-    else:
-        if netbsd_boot.console(window) != console_want:
-            faults.append("between mountall and the securelevel: %r, want %r" % (netbsd_boot.console(window),
-                                                                                  console_want))
-        if netbsd_boot.accesses(window) != want:
-            faults.append("accesses before the securelevel rose: %s, want %s" % (netbsd_boot.accesses(window),
-                                                                               want))
-    after_root = text[text.find(ROOT_ON):] if ROOT_ON in text else ""
-    if netbsd_boot.accesses(after_root) != want:
-        faults.append("accesses after the kernel's scan: %s, want %s only" % (netbsd_boot.accesses(after_root),
-                                                                            want))
+    faults = window_faults(status, text, console_want, port)
     has = marked(text)
     if has != after_want:
         faults.append("once multi-user:\n%s\nwant:\n%s" % (has, after_want))

@@ -90,7 +90,11 @@ def shown(access):
     return "%s %Xh %02Xh" % ("in" if kind == "read" else "out", addr, value)
 
 
-def faults_of(name, rom, console_want, port, by_hand, status, text):
+def window_faults(status, text, console_want, port):
+    """Where a boot did not end in its reboot, or its console between
+    mountall and the securelevel's rise is not console_want, or the
+    accesses after the kernel's own scan are not the six for port (None:
+    none) there."""
     faults = []
     if status != 0:
         faults.append("QEMU ended with status %s, not after the reboot" % status)
@@ -107,6 +111,11 @@ def faults_of(name, rom, console_want, port, by_hand, status, text):
     if netbsd_boot.accesses(after_root) != want:
         faults.append("accesses after the kernel's scan: %s, want %s only" % (netbsd_boot.accesses(after_root),
                                                                             want))
+    return faults
+
+
+def faults_of(name, rom, console_want, port, by_hand, status, text):
+    faults = window_faults(status, text, console_want, port)
     if not rom and netbsd_boot.accesses(text):
         faults.append("accesses without a Micro Channel BIOS: %s" % netbsd_boot.accesses(text))
     multi_user = netbsd_boot.between(text, AFTER_BOOT, "reboot: rebooted by root")
