@@ -323,6 +323,7 @@ t_netbsd_package_md5() {
 	repack_netbsd_package +CONTENTS +COMMENT +DESC +INSTALL +DEINSTALL +DISPLAY +BUILD_INFO sbin/quimbel \
 		man/man8/quimbel.8 share/examples/rc.d/quimbel
 }
+t_diskette_netbsd_package() { on_diskette "$d/$netbsd_tarball" NETBSD/QUIMBEL.TGZ; }
 
 let_through=0
 # A row's check takes under a second, at a load average of 40 too.
@@ -388,6 +389,7 @@ row t_diskette_netbsd_rc "$diskette's NETBSD\\QUIMBEL.RC" "is not the NetBSD tar
 row t_netbsd_package_misordered "$netbsd_package" "holds +BUILD_INFO where dist/downloads.list gives +INSTALL"
 row t_netbsd_package_file_missing "$netbsd_package" "lacks share/examples/rc.d/quimbel"
 row t_netbsd_package_md5 "$netbsd_package's +CONTENTS" "gives man/man8/quimbel.8 another MD5 than its bytes have"
+row t_diskette_netbsd_package "$diskette's NETBSD\\QUIMBEL.TGZ" "is not $netbsd_package"
 echo "$let_through of the tamperings passed $check"
 
 # The untampered release passes, saying nothing, with the release's own
