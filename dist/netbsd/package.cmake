@@ -7,7 +7,8 @@
 # each is set here; owner 0:0 and the release's time, gzip without a name
 # or time: the same files give the same bytes.
 #   cmake -DNAME=quimbel-VERSION -DTIME=EPOCH -DPROGRAM=STRIPPED -DMAN_PAGE=FILE
-#     -DRC_SCRIPT=FILE -DTEXTS=DIR -DSTAGE=DIR -DARCHIVE=OUT.tgz -P package.cmake
+#     -DCHANGES=FILE -DLICENSE=FILE -DRC_SCRIPT=FILE -DTEXTS=DIR -DSTAGE=DIR
+#     -DARCHIVE=OUT.tgz -P package.cmake
 # TEXTS is dist/netbsd/package (COMMENT, DESC, DISPLAY, INSTALL, DEINSTALL.in).
 cmake_minimum_required(VERSION 3.16)
 
@@ -24,10 +25,14 @@ PKGTOOLS_VERSION=20020101
 LICENSE=mit
 ")
 set(prefix /usr/pkg)
-# path under the prefix, its source, its mode
+# path under the prefix, its source, its mode; the list of changes and the
+# licence as every download holds them, where pkgsrc puts a package's
+# documents
 set(files
   sbin/quimbel "${PROGRAM}" 555
   man/man8/quimbel.8 "${MAN_PAGE}" 444
+  share/doc/quimbel/CHANGES "${CHANGES}" 444
+  share/doc/quimbel/LICENSE "${LICENSE}" 444
   share/examples/rc.d/quimbel "${RC_SCRIPT}" 755)
 
 file(REMOVE_RECURSE "${STAGE}")

@@ -41,13 +41,15 @@ THERE = "quimbel: /etc/rc.d/quimbel is there already: left as it is\n"
 STAYS = "quimbel: /etc/rc.d/quimbel stays (with PKG_RCD_SCRIPTS=YES it goes with the package)\n"
 REMOVED = "quimbel: removed /etc/rc.d/quimbel\n"
 NOT_OURS = "quimbel: /etc/rc.d/quimbel is not the package's rc.d script as it installed it: left as it is\n"
-CHECKED = ".\nChecked 3 files from 1 package.\nDone.\n"
+CHECKED = ".\nChecked 5 files from 1 package.\nDone.\n"
 # Each file the package installs, as stat -f '%Sp %u:%g %N' shows it.
 FILES = ("-r-xr-xr-x 0:0 /usr/pkg/sbin/quimbel\n"
          "-r--r--r-- 0:0 /usr/pkg/man/man8/quimbel.8\n"
+         "-r--r--r-- 0:0 /usr/pkg/share/doc/quimbel/CHANGES\n"
+         "-r--r--r-- 0:0 /usr/pkg/share/doc/quimbel/LICENSE\n"
          "-rwxr-xr-x 0:0 /usr/pkg/share/examples/rc.d/quimbel\n")
 STAT = "stat -f '%Sp %u:%g %N' /usr/pkg/sbin/quimbel /usr/pkg/man/man8/quimbel.8 " \
-    "/usr/pkg/share/examples/rc.d/quimbel"
+    "/usr/pkg/share/doc/quimbel/CHANGES /usr/pkg/share/doc/quimbel/LICENSE /usr/pkg/share/examples/rc.d/quimbel"
 # What is left of the package, one line each.
 LEFT = """for f in /usr/pkg /etc/rc.d/quimbel /var/db/pkg/quimbel-*; do
 	if [ -e "$f" ]; then echo "after-boot: left: $f"; fi

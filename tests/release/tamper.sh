@@ -310,18 +310,18 @@ repack_netbsd_package() {
 t_netbsd_package_misordered() {
 	unpack_netbsd_package
 	repack_netbsd_package +CONTENTS +COMMENT +DESC +BUILD_INFO +INSTALL +DEINSTALL +DISPLAY sbin/quimbel \
-		man/man8/quimbel.8 share/examples/rc.d/quimbel
+		man/man8/quimbel.8 share/doc/quimbel/CHANGES share/doc/quimbel/LICENSE share/examples/rc.d/quimbel
 }
 t_netbsd_package_file_missing() {
 	unpack_netbsd_package
 	repack_netbsd_package +CONTENTS +COMMENT +DESC +INSTALL +DEINSTALL +DISPLAY +BUILD_INFO sbin/quimbel \
-		man/man8/quimbel.8
+		man/man8/quimbel.8 share/doc/quimbel/CHANGES share/doc/quimbel/LICENSE
 }
 t_netbsd_package_md5() {
 	unpack_netbsd_package
 	printf '.\\" changed\n' >>"$work/pkg/man/man8/quimbel.8"
 	repack_netbsd_package +CONTENTS +COMMENT +DESC +INSTALL +DEINSTALL +DISPLAY +BUILD_INFO sbin/quimbel \
-		man/man8/quimbel.8 share/examples/rc.d/quimbel
+		man/man8/quimbel.8 share/doc/quimbel/CHANGES share/doc/quimbel/LICENSE share/examples/rc.d/quimbel
 }
 t_diskette_netbsd_package() { on_diskette "$d/$netbsd_tarball" NETBSD/QUIMBEL.TGZ; }
 
