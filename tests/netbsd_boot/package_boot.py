@@ -14,8 +14,9 @@ two side by side; QEMU's console and port trace are the witness.
   nothing of the package, its rc.d script included.
 - From a file, without PKG_RCD_SCRIPTS: no /etc/rc.d/quimbel, the
   message's command followed word for word; pkg_add -u to the next version
-  (made here by the build's own package script) keeps that script; a
-  script of the user's own is never replaced nor removed.
+  (made here by the build's own package script) keeps that script, and
+  with PKG_RCD_SCRIPTS=YES to the one after replaces it with the new
+  version's; a script of the user's own is never replaced nor removed.
 
 Every console line between the test's marks is compared whole.
 
@@ -116,9 +117,9 @@ def diskette_root(name, display):
     return commands, first_want, second_want
 
 
-def file_root(name, next_name, display):
-    """One boot: without PKG_RCD_SCRIPTS, the message followed, an upgrade,
-    and a script of the user's own."""
+def file_root(names, display):
+    """One boot: without PKG_RCD_SCRIPTS, the message followed; an upgrade
+    without it and one with it; a script of the user's own."""
     copy = [line.strip() for line in display.splitlines() if line.strip().startswith("cp ")]
     if len(copy) != 1:
         sys.exit("the package's message gives %d cp commands, not one: %r" % (len(copy), display))
@@ -128,6 +129,8 @@ def file_root(name, next_name, display):
         'if [ -e /etc/rc.d/quimbel ]; then echo "after-boot: /etc/rc.d/quimbel is there"; fi',
         copy[0], status("the message's cp"),
         "pkg_add -u /root/next.tgz", status("pkg_add -u"),
+        "pkg_info -e quimbel", status("pkg_info -e"),
+        "PKG_RCD_SCRIPTS=YES pkg_add -u /root/after-next.tgz", status("pkg_add -u"),
         "pkg_info -e quimbel", status("pkg_info -e"),
         "pkg_admin check", status("pkg_admin check"),
         "cmp /usr/pkg/share/examples/rc.d/quimbel /etc/rc.d/quimbel", status("cmp"),
@@ -144,7 +147,9 @@ def file_root(name, next_name, display):
         display, "pkg_add: status 0\n",
         "the message's cp: status 0\n",
         STAYS, display, "pkg_add -u: status 0\n",
-        next_name + "\n", "pkg_info -e: status 0\n",
+        names[1] + "\n", "pkg_info -e: status 0\n",
+        REMOVED, INSTALLED, display, "pkg_add -u: status 0\n",
+        names[2] + "\n", "pkg_info -e: status 0\n",
         CHECKED, "pkg_admin check: status 0\n",
         "cmp: status 0\n",
         REMOVED, "pkg_delete: status 0\n",
@@ -154,6 +159,11 @@ def file_root(name, next_name, display):
         "checked what is left\n",
     ])
     return commands, want
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def marked(text):
@@ -178,10 +188,13 @@ def main():
     command = sys.argv[6:]
     os.makedirs(work, exist_ok=True)
     name, display = package_texts(package)
-    next_name = next_version(name)
-    following = make_package(command, next_name, work)
-    if package_texts(following)[0] != next_name:
-        sys.exit("the package script made no %s" % next_name)
+    # The next two versions, for the upgrades.
+    names = [name, next_version(name), next_version(next_version(name))]
+    upgrades = []
+    for later in names[1:]:
+        upgrades.append(make_package(command, later, work))
+        if package_texts(upgrades[-1])[0] != later:
+            sys.exit("the package script made no %s" % later)
     rc_lines = [line.strip() + "\n" for line in display.splitlines() if re.match(r"^\s*quimbel(_port)?=", line)]
     if len(rc_lines) != 2:
         sys.exit("the package's message gives %r, not the two rc.conf lines" % rc_lines)
@@ -193,13 +206,11 @@ def main():
         ("etc/after-boot", netbsd_boot.after_boot(disk_commands), 0o555)])
     disk_image = os.path.join(work, "diskette.img")
     netbsd_boot.make_root(kit, disk_image, [disk_overlay])
-    with open(package, "rb") as f:
-        this = f.read()
-    with open(following, "rb") as f:
-        upgrade = f.read()
-    file_commands, file_want = file_root(name, next_name, display)
+    this = read(package)
+    file_commands, file_want = file_root(names, display)
     file_overlay = netbsd_boot.make_overlay(kit, os.path.join(work, "file"), rc_conf, [
-        ("root/quimbel.tgz", this, 0o644), ("root/next.tgz", upgrade, 0o644),
+        ("root/quimbel.tgz", this, 0o644), ("root/next.tgz", read(upgrades[0]), 0o644),
+        ("root/after-next.tgz", read(upgrades[1]), 0o644),
         ("etc/after-boot", netbsd_boot.after_boot(file_commands), 0o555)])
     file_image = os.path.join(work, "file.img")
     netbsd_boot.make_root(kit, file_image, [file_overlay])
