@@ -41,7 +41,7 @@ INSTALLED = "quimbel: installed /etc/rc.d/quimbel\n"
 THERE = "quimbel: /etc/rc.d/quimbel is there already: left as it is\n"
 STAYS = "quimbel: /etc/rc.d/quimbel stays (with PKG_RCD_SCRIPTS=YES it goes with the package)\n"
 REMOVED = "quimbel: removed /etc/rc.d/quimbel\n"
-NOT_OURS = "quimbel: /etc/rc.d/quimbel is not the package's rc.d script as it installed it: left as it is\n"
+NOT_OURS = "quimbel: /etc/rc.d/quimbel is not the package's rc.d script: left as it is\n"
 CHECKED = ".\nChecked 5 files from 1 package.\nDone.\n"
 # Each file the package installs, as stat -f '%Sp %u:%g %N' shows it.
 FILES = ("-r-xr-xr-x 0:0 /usr/pkg/sbin/quimbel\n"
