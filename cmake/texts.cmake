@@ -100,7 +100,9 @@ endif()
 # What the downloads ship names no other version nor day; the READMEs of
 # the sources no other version.
 set(QUIMBEL_TEXTS LICENSE dist/linux/README dist/netbsd/README dist/netbsd/quimbel.rc dist/dos/README.TXT
-  man/quimbel.8 man/quimbel-emulated.1 packaging/copyright packaging/default packaging/init.d)
+  man/quimbel.8 man/quimbel-emulated.1 packaging/copyright packaging/default packaging/init.d
+  dist/netbsd/package/COMMENT dist/netbsd/package/DESC dist/netbsd/package/DISPLAY dist/netbsd/package/INSTALL
+  dist/netbsd/package/DEINSTALL.in)
 set(QUIMBEL_SOURCE_TEXTS README.md CONTRIBUTING.md)
 foreach(name IN LISTS QUIMBEL_TEXTS QUIMBEL_SOURCE_TEXTS)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name})

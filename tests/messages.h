@@ -43,10 +43,9 @@ inline const std::string unasked_format =
 inline const std::string securelevel_format = "quimbel: no access to I/O ports 94h and 102h: kern.securelevel is %d "
 					      "(set the port at boot: quimbel=YES and quimbel_port in /etc/rc.conf)\n";
 
-// NetBSD's rc.d script, when quimbel_port in rc.conf is not 278 or 378;
-// "%s" is its value.
-inline const std::string rc_port_format =
-	"quimbel: quimbel_port is \"%s\", where it must be 278 or 378; no port was touched\n";
+// NetBSD's rc.d script, when quimbel_port in rc.conf is not 278 or 378
+// (the value is never shown).
+inline const std::string rc_port_text = "quimbel: quimbel_port is not set to 278 or 378; no port was touched\n";
 
 // quimbel-emulated, when a power-on value in the environment is not two hex
 // digits: the variable's name, then its register's own power-on value.

@@ -30,7 +30,7 @@ BAD_SETTING_FORMAT = _message(_SOURCE, "bad_setting_format")
 NO_MCA0 = _message(_SOURCE, "no_mca0_text")
 UNASKED_FORMAT = _message(_SOURCE, "unasked_format")
 SECURELEVEL_FORMAT = _message(_SOURCE, "securelevel_format")
-RC_PORT_FORMAT = _message(_SOURCE, "rc_port_format")
+RC_PORT = _message(_SOURCE, "rc_port_text")
 
 
 def confirmation(portno):
@@ -52,7 +52,3 @@ def securelevel_line(level):
 
 def bad_setting_line(name, power_on):
     return BAD_SETTING_FORMAT.replace("%s", name, 1).replace("%s", power_on, 1)
-
-
-def rc_port_line(value):
-    return RC_PORT_FORMAT.replace("%s", value)

@@ -1,17 +1,18 @@
 #!/bin/sh
 # make-image.sh IMAGE EPOCH QUIMBEL.COM README.TXT CHANGES.TXT LICENSE.TXT QUIMBEL QUIMBEL.8 QUIMBEL.DEB
-#               NETBSD-QUIMBEL QUIMBEL.RC NETBSD-README
+#               NETBSD-QUIMBEL QUIMBEL.RC NETBSD-README NETBSD-PACKAGE
 # Writes the 1.44 MB FAT12 diskette: the DOS files at its root, the Linux
 # program, its man page and its Debian package in LINUX, and the NetBSD
-# program, the same man page, the rc.d script and the NetBSD README in
-# NETBSD. mtools dates every entry it makes with the time it takes as now,
-# which SOURCE_DATE_EPOCH fixes (read in UTC), and the serial number is
-# that day, YYYY-MMDD: the same files give the same bytes. mtools reads the image's name through a
+# program, the same man page, the rc.d script, the NetBSD README and the
+# binary package in NETBSD. mtools dates every entry it makes with the
+# time it takes as now, which SOURCE_DATE_EPOCH fixes (read in UTC), and
+# the serial number is that day, YYYY-MMDD: the same files give the same
+# bytes. mtools reads the image's name through a
 # shell (`$`, backticks, `?`, `*`, `[`, `\` and repeated blanks come out
 # changed, and commands in it run), though not the names of the files it
 # copies: so it is given the image already open, as /dev/fd/3.
 set -eu
-[ $# = 12 ] || { echo "usage: make-image.sh IMAGE EPOCH QUIMBEL.COM README.TXT CHANGES.TXT LICENSE.TXT QUIMBEL QUIMBEL.8 QUIMBEL.DEB NETBSD-QUIMBEL QUIMBEL.RC NETBSD-README" >&2; exit 2; }
+[ $# = 13 ] || { echo "usage: make-image.sh IMAGE EPOCH QUIMBEL.COM README.TXT CHANGES.TXT LICENSE.TXT QUIMBEL QUIMBEL.8 QUIMBEL.DEB NETBSD-QUIMBEL QUIMBEL.RC NETBSD-README NETBSD-PACKAGE" >&2; exit 2; }
 image=$1
 SOURCE_DATE_EPOCH=$2
 TZ=UTC
@@ -39,5 +40,6 @@ mcopy -i /dev/fd/3 "${10}" ::/NETBSD/QUIMBEL
 mcopy -i /dev/fd/3 "$8" ::/NETBSD/QUIMBEL.8
 mcopy -i /dev/fd/3 "${11}" ::/NETBSD/QUIMBEL.RC
 mcopy -i /dev/fd/3 "${12}" ::/NETBSD/README
+mcopy -i /dev/fd/3 "${13}" ::/NETBSD/QUIMBEL.TGZ
 exec 3>&-
 mv -- "$work" "$image"

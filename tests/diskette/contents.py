@@ -6,10 +6,11 @@ the changelog's top entry and the serial number that day, the 1.44 MB
 FAT12 layout, and the same bytes when it is made again.
 
 Usage: contents.py IMAGE make-image.sh QUIMBEL.COM README.TXT CHANGES.TXT LICENSE.TXT QUIMBEL STRIP
-         QUIMBEL.8 DISKETTE_DEB RELEASE_DEB CHANGES NETBSD_QUIMBEL QUIMBEL.RC NETBSD_README
+         QUIMBEL.8 DISKETTE_DEB RELEASE_DEB CHANGES NETBSD_QUIMBEL QUIMBEL.RC NETBSD_README NETBSD_PACKAGE
 (README.TXT, CHANGES.TXT and LICENSE.TXT as staged with CR LF; QUIMBEL and NETBSD_QUIMBEL unstripped;
 QUIMBEL.8 and CHANGES as the build made them; DISKETTE_DEB the package the
-diskette was made with, RELEASE_DEB one made by cpack the release's way)
+diskette was made with, RELEASE_DEB one made by cpack the release's way,
+NETBSD_PACKAGE the NetBSD binary package as the build made it)
 """
 import datetime
 import os
@@ -24,7 +25,7 @@ import changelog  # noqa: E402
 from downloads import difference, members  # noqa: E402
 
 (image, make_image, com, readme, changes_txt, licence, program, strip, man_page, diskette_deb,
- release_deb, changes, netbsd_program, rc_script, netbsd_readme) = sys.argv[1:16]
+ release_deb, changes, netbsd_program, rc_script, netbsd_readme, netbsd_package) = sys.argv[1:17]
 RELEASE_TIME = changelog.release_time()
 released = datetime.datetime.fromtimestamp(RELEASE_TIME, datetime.timezone.utc)
 # As mdir shows it: "2026-12-24   0:00", and the serial "2026-1224".
@@ -66,6 +67,7 @@ with tempfile.TemporaryDirectory() as work:
         "::/NETBSD/QUIMBEL.8": read(man_page),
         "::/NETBSD/QUIMBEL.RC": read(rc_script),
         "::/NETBSD/README": read(netbsd_readme),
+        "::/NETBSD/QUIMBEL.TGZ": read(netbsd_package),
     }
     for name in ("::/README.TXT", "::/CHANGES.TXT", "::/LICENSE.TXT"):
         text = want[name]
@@ -123,7 +125,7 @@ with tempfile.TemporaryDirectory() as work:
     # Made again now, from copies with today's times: the same bytes.
     again = os.path.join(work, "again.img")
     subprocess.run([make_image, again, str(RELEASE_TIME), com, readme, changes_txt, licence, stripped, man_page,
-                    diskette_deb, netbsd_stripped, rc_script, netbsd_readme],
+                    diskette_deb, netbsd_stripped, rc_script, netbsd_readme, netbsd_package],
                    env=dict(os.environ, TZ="Pacific/Chatham"), check=True)
     if read(again) != read(image):
         failures.append("made again, the image differs")

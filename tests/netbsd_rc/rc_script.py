@@ -2,8 +2,9 @@
 """The NetBSD rc.d script, /etc/rc.d/quimbel, run by dash (the closest to
 NetBSD's own ash), busybox's sh, bash (also as bash --posix), posh, mksh
 and ksh93 over a table of rc.conf settings, on a stand-in rc.subr of the
-tests' own, as /etc/rc runs it at boot (rc.subr loaded, the script read in
-a subshell) and as root runs it by hand.
+tests' own or on NetBSD's own (from the NetBSD boot kit's root), as /etc/rc
+runs it at boot (rc.subr loaded, the script read in a subshell) and as root
+runs it by hand.
 
 Each run has a mount namespace of its own, in which /etc holds rc.subr,
 rc.conf (the case's) and rc.d/quimbel, and /usr/local/sbin a stand-in
@@ -13,9 +14,11 @@ does next must follow, and nothing may be left in /etc but those files: a
 setting that ran as a command would write one there.
 
 Usage: rc_script.py SCRIPT RC.SUBR WORKDIR
+RC.SUBR ending in .tar.gz is a NetBSD root, whose etc/rc.subr is taken.
 """
 import os
 import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -41,17 +44,15 @@ def ran(port):
     return "quimbel ran with 1 argument(s): %s\n" % port
 
 
-def bad(shown):
-    return messages.rc_port_line(shown)
-
-
 def boot(said, status=0):
     return said + "rc: the boot goes on (%d)\n" % status
 
 
+# The script's own line for every bad port: no byte of the setting.
+BAD = messages.RC_PORT
 NOT_ENABLED = ("$quimbel is not enabled - see rc.conf(5).\nUse the following if you wish to perform the operation:\n"
                "  /etc/rc.d/quimbel onestart\n")
-NO_PROGRAM = "quimbel: no /usr/local/sbin/quimbel to run; no port was touched\n"
+NO_PROGRAM = "quimbel: no /usr/pkg/sbin/quimbel or /usr/local/sbin/quimbel to run; no port was touched\n"
 REFUSED = "quimbel: refused (the stand-in)\n"
 
 # (what the case is, /etc/rc.conf, the program, how it runs: "boot" or the
@@ -65,20 +66,30 @@ CASES = [
      boot(ran("378")), 0),
     ("refused by the kernel", "quimbel=YES\nquimbel_port=378\n", REFUSES, "boot", boot(REFUSED), 0),
     ("no program", "quimbel=YES\nquimbel_port=378\n", None, "boot", boot(NO_PROGRAM), 0),
-    ("no port", "quimbel=YES\n", RECORDS, "boot", boot(bad("")), 0),
-    ("an empty port", "quimbel=YES\nquimbel_port=\n", RECORDS, "boot", boot(bad("")), 0),
-    ("3BC, the port's own place", "quimbel=YES\nquimbel_port=3bc\n", RECORDS, "boot", boot(bad("3bc")), 0),
-    ("0x378", "quimbel=YES\nquimbel_port=0x378\n", RECORDS, "boot", boot(bad("0x378")), 0),
-    ("0378", "quimbel=YES\nquimbel_port=0378\n", RECORDS, "boot", boot(bad("0378")), 0),
-    ("a blank after it", "quimbel=YES\nquimbel_port='378 '\n", RECORDS, "boot", boot(bad("378 ")), 0),
-    ("two ports", "quimbel=YES\nquimbel_port='278 378'\n", RECORDS, "boot", boot(bad("278 378")), 0),
-    ("a pattern", "quimbel=YES\nquimbel_port='*'\n", RECORDS, "boot", boot(bad("*")), 0),
+    ("no port", "quimbel=YES\n", RECORDS, "boot", boot(BAD), 0),
+    ("an empty port", "quimbel=YES\nquimbel_port=\n", RECORDS, "boot", boot(BAD), 0),
+    ("3BC, the port's own place", "quimbel=YES\nquimbel_port=3bc\n", RECORDS, "boot", boot(BAD), 0),
+    ("0x378", "quimbel=YES\nquimbel_port=0x378\n", RECORDS, "boot", boot(BAD), 0),
+    ("0378", "quimbel=YES\nquimbel_port=0378\n", RECORDS, "boot", boot(BAD), 0),
+    ("a blank after it", "quimbel=YES\nquimbel_port='378 '\n", RECORDS, "boot", boot(BAD), 0),
+    ("two ports", "quimbel=YES\nquimbel_port='278 378'\n", RECORDS, "boot", boot(BAD), 0),
+    ("a pattern", "quimbel=YES\nquimbel_port='*'\n", RECORDS, "boot", boot(BAD), 0),
     ("what echo reads in backslashes", "quimbel=YES\nquimbel_port='37\\c8\\n'\n", RECORDS, "boot",
-     boot(bad("37\\c8\\n")), 0),
+     boot(BAD), 0),
     ("a command, quoted", "quimbel=YES\nquimbel_port='$(:>%s)'\n" % RAN, RECORDS, "boot",
-     boot(bad("$(:>%s)" % RAN)), 0),
+     boot(BAD), 0),
+    # Set to drive the console: a forged line after a newline, one over the
+    # line after a CR, escape sequences (clear the screen, a window title),
+    # and a length that would fill the screen.
+    ("a forged line", "quimbel=YES\nquimbel_port='378\nquimbel ran with 1 argument(s): 378'\n", RECORDS, "boot",
+     boot(BAD), 0),
+    ("a CR", "quimbel=YES\nquimbel_port='378\rquimbel ran with 1 argument(s): 378'\n", RECORDS, "boot",
+     boot(BAD), 0),
+    ("escape sequences", "quimbel=YES\nquimbel_port='\033[2J\033[H\033]0;378\007'\n", RECORDS, "boot",
+     boot(BAD), 0),
+    ("4,000 bytes", "quimbel=YES\nquimbel_port='%s'\n" % ("378 " * 1000), RECORDS, "boot", boot(BAD), 0),
     ("by hand", "quimbel=YES\nquimbel_port=278\n", RECORDS, "start", ran("278"), 0),
-    ("by hand, a bad port", "quimbel=YES\nquimbel_port=abc\n", RECORDS, "start", bad("abc"), 0),
+    ("by hand, a bad port", "quimbel=YES\nquimbel_port=abc\n", RECORDS, "start", BAD, 0),
     ("by hand, off", "quimbel=NO\nquimbel_port=378\n", RECORDS, "start", NOT_ENABLED, 1),
     ("by hand, off, once", "quimbel=NO\nquimbel_port=378\n", RECORDS, "onestart", ran("378"), 0),
     ("restart", "quimbel=YES\nquimbel_port=378\n", RECORDS, "restart", ran("378"), 0),
@@ -115,6 +126,12 @@ def main():
         return 77
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
+    shells = SHELLS
+    if subr.endswith(".tar.gz"):
+        subprocess.run(["tar", "-xzf", subr, "-C", work, "./etc/rc.subr"], check=True)
+        subr = os.path.join(work, "etc", "rc.subr")
+        # NetBSD's rc.subr declares its variables local, which ksh93 has not.
+        shells = [shell for shell in SHELLS if shell[0] != "/usr/bin/ksh93"]
     files = {}
     for name, text in (("records", RECORDS), ("refuses", REFUSES), ("boot", BOOT)):
         files[name] = os.path.join(work, name)
@@ -126,7 +143,7 @@ def main():
         conf = os.path.join(work, "rc.conf-%d" % number)
         with open(conf, "w") as f:
             f.write(conf_text)
-        for shell in SHELLS:
+        for shell in shells:
             argv = shell + ([files["boot"]] if how == "boot" else ["/etc/rc.d/quimbel", how])
             status, said = run_on_console(in_namespace(script, subr, conf, programs[program], argv), 20)
             if status != want_status or said != want:

@@ -48,6 +48,7 @@ amd64=quimbel_${version}_amd64.deb
 top=quimbel-$version-linux-i386
 netbsd_tarball=quimbel-$version-netbsd-i386.tar.gz
 netbsd_top=quimbel-$version-netbsd-i386
+netbsd_package=quimbel-$version.tgz
 d=$work/doctored
 u=$work/unpacked
 
@@ -291,6 +292,38 @@ t_diskette_netbsd_rc() {
 	printf '#!/bin/sh\n/usr/local/sbin/quimbel 378\n' >"$work/QUIMBEL.RC"
 	on_diskette "$work/QUIMBEL.RC" NETBSD/QUIMBEL.RC
 }
+# The NetBSD binary package remade from $work/pkg as the build makes it,
+# with the members given in their order, and on the diskette too: one with
+# +BUILD_INFO before +INSTALL (pkg_add: "misordered package"), one without
+# a file (pkg_add stops there, yet reports success), one whose man page
+# +CONTENTS no longer vouches for.
+unpack_netbsd_package() {
+	rm -rf "$work/pkg"
+	mkdir "$work/pkg"
+	tar -C "$work/pkg" -xzf "$d/$netbsd_package"
+}
+repack_netbsd_package() {
+	(cd "$work/pkg" && tar --owner=root:0 --group=wheel:0 --mtime="@$epoch" --format=ustar --no-recursion \
+		-cf - "$@") | gzip -9n >"$d/$netbsd_package"
+	on_diskette "$d/$netbsd_package" NETBSD/QUIMBEL.TGZ
+}
+t_netbsd_package_misordered() {
+	unpack_netbsd_package
+	repack_netbsd_package +CONTENTS +COMMENT +DESC +BUILD_INFO +INSTALL +DEINSTALL +DISPLAY sbin/quimbel \
+		man/man8/quimbel.8 share/doc/quimbel/CHANGES share/doc/quimbel/LICENSE share/examples/rc.d/quimbel
+}
+t_netbsd_package_file_missing() {
+	unpack_netbsd_package
+	repack_netbsd_package +CONTENTS +COMMENT +DESC +INSTALL +DEINSTALL +DISPLAY +BUILD_INFO sbin/quimbel \
+		man/man8/quimbel.8 share/doc/quimbel/CHANGES share/doc/quimbel/LICENSE
+}
+t_netbsd_package_md5() {
+	unpack_netbsd_package
+	printf '.\\" changed\n' >>"$work/pkg/man/man8/quimbel.8"
+	repack_netbsd_package +CONTENTS +COMMENT +DESC +INSTALL +DEINSTALL +DISPLAY +BUILD_INFO sbin/quimbel \
+		man/man8/quimbel.8 share/doc/quimbel/CHANGES share/doc/quimbel/LICENSE share/examples/rc.d/quimbel
+}
+t_diskette_netbsd_package() { on_diskette "$d/$netbsd_tarball" NETBSD/QUIMBEL.TGZ; }
 
 let_through=0
 # A row's check takes under a second, at a load average of 40 too.
@@ -353,6 +386,10 @@ row t_installed_size_ff "$i386's control" "is not UTF-8 text: byte FFh"
 row t_uid_root "$amd64" "holds ./usr/sbin/quimbel owned by uid 1000 (root), gid 0 (root)"
 row t_netbsd_linux_program "$netbsd_tarball's quimbel" "has no NetBSD ident note, so NetBSD does not run it"
 row t_diskette_netbsd_rc "$diskette's NETBSD\\QUIMBEL.RC" "is not the NetBSD tarball's quimbel.rc"
+row t_netbsd_package_misordered "$netbsd_package" "holds +BUILD_INFO where dist/downloads.list gives +INSTALL"
+row t_netbsd_package_file_missing "$netbsd_package" "lacks share/examples/rc.d/quimbel"
+row t_netbsd_package_md5 "$netbsd_package's +CONTENTS" "gives man/man8/quimbel.8 another MD5 than its bytes have"
+row t_diskette_netbsd_package "$diskette's NETBSD\\QUIMBEL.TGZ" "is not $netbsd_package"
 echo "$let_through of the tamperings passed $check"
 
 # The untampered release passes, saying nothing, with the release's own

@@ -55,7 +55,7 @@ quoted = [
     ("the NetBSD refusal without mca0", messages.NO_MCA0),
     ("the NetBSD refusal where the kernel cannot be asked", messages.unasked_line("reason")),
     ("the NetBSD refusal above securelevel 0", messages.securelevel_line(1)),
-    ("the NetBSD rc.d script's line for a bad port", messages.rc_port_line("0x378")),
+    ("the NetBSD rc.d script's line for a bad port", messages.RC_PORT),
     ("the emulated board's setting error for 94h", messages.bad_setting_line("QUIMBEL_EMULATED_94", "FF")),
     ("the emulated board's setting error for 102h", messages.bad_setting_line("QUIMBEL_EMULATED_102", "9F")),
 ]
