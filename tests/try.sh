@@ -13,7 +13,9 @@
 #   no-apt     no apt-get either: one line naming what is missing
 # then, where installs left the machine, scripts/check
 #   as a user without sudo: one line naming the test packages not installed
-#              and the command that installs them
+#              and the command that installs them; with them all there, one
+#              line saying how to add Debian's i386 packages, from which the
+#              i386 guest's kernel comes
 #   as root or through sudo: it installs the rest, and its configure of
 #              scripts/try's build/, QUIMBEL_REQUIRE_ALL on, finds g++ -m32
 #              (the test's cmake stops scripts/check there)
@@ -77,18 +79,21 @@ cp "$work/cmake" "$work/tools/cmake"
 # another user could not reach sources under a directory of mode 0700.
 printf '#!/bin/sh\nexec "$@"\n' >"$work/sudo"
 printf '#!/bin/sh\necho 1000\n' >"$work/id"
-# dpkg's word on what scripts/try has installed, and no more.
+# dpkg's word on what scripts/try has installed, and no more; or on every
+# package asked for (DPKG_INSTALLED=all). And a dpkg with no foreign
+# architecture.
 cat >"$work/dpkg-query" <<'FAKE'
 #!/bin/sh
 shift 3
 for package; do
-	case $package in
-	g++ | cmake | make) echo "ii $package" ;;
+	case $DPKG_INSTALLED/$package in
+	all/* | */g++ | */cmake | */make) echo "ii $package" ;;
 	*) echo "un $package" ;;
 	esac
 done
 FAKE
-chmod +x "$work/sudo" "$work/id" "$work/dpkg-query"
+printf '#!/bin/sh\n[ "$1" = --print-foreign-architectures ]\n' >"$work/dpkg"
+chmod +x "$work/sudo" "$work/id" "$work/dpkg-query" "$work/dpkg"
 
 # put PROGRAM [DIR]: one of the test's own in the PATH DIR ($work/path),
 # in place of the link to the real one (a copy onto the link would
@@ -152,34 +157,44 @@ installs|yes|yes|no|0|quimbel: build/quimbel-emulated 378, the emulated board lo
 CASES
 
 # scripts/check where installs left the machine, its guest kernels and
-# Debian's boot scripts fetched already.
+# Debian's boot scripts fetched already: the i386 kernel once the user
+# without sudo has been told how to add the architecture it comes from.
 sources=$work/sources
-for file in build/guest-kernel/boot/vmlinuz-6.1.0-1-cloud-amd64 build-i386/guest-kernel/boot/vmlinuz-6.1.0-1-686 \
-	build-i386/guest-kernel/lib/modules/6.1.0-1-686/kernel/drivers/parport/parport.ko \
-	build-i386/guest-kernel/lib/modules/6.1.0-1-686/kernel/drivers/parport/parport_pc.ko \
-	build/init-scripts/etc/init.d/mountkernfs.sh build/init-scripts/etc/init.d/kmod build/init-scripts/etc/init.d/udev; do
-	mkdir -p "$sources/${file%/*}"
-	: >"$sources/$file"
-done
-for program in build/guest-kernel/bin/busybox build-i386/guest-kernel/bin/busybox build/init-scripts/sbin/insserv; do
-	mkdir -p "$sources/${program%/*}"
-	printf '#!/bin/sh\n' >"$sources/$program"
-	chmod +x "$sources/$program"
-done
+# fetched FILE...: in the sources as the fetchers leave it, empty; a
+# program where it must run.
+fetched() {
+	for file; do
+		mkdir -p "$sources/${file%/*}"
+		: >"$sources/$file"
+		case $file in */bin/* | */sbin/*) chmod +x "$sources/$file" ;; esac
+	done
+}
+fetched build/guest-kernel/boot/vmlinuz-6.1.0-1-cloud-amd64 build/guest-kernel/bin/busybox \
+	build/init-scripts/sbin/insserv build/init-scripts/etc/init.d/mountkernfs.sh build/init-scripts/etc/init.d/kmod \
+	build/init-scripts/etc/init.d/udev
 rm -rf "$work/user-path"
 cp -R "$work/path" "$work/user-path"
 rm -f "$work/user-path/sudo"
 put id "$work/user-path"
 put dpkg-query "$work/user-path"
-got=0
-PATH=$work/user-path TOOLS=$work/tools "$sources/scripts/check" >"$work/out" 2>&1 || got=$?
+put dpkg "$work/user-path"
 missing=$(grep -v '^#' "$sources/scripts/test-packages" | grep -vx 'g++\|cmake\|make' | tr '\n' ' ')
-want="quimbel: the tests need ${missing% }: as root, apt-get update && apt-get install ${missing% }; then run scripts/check again"
-if [ "$got" != 1 ] || [ "$(cat "$work/out")" != "$want" ]; then
-	echo "check-no-sudo: status $got (want 1 and the one line '$want'):"
-	cat "$work/out"
-	fail=1
-fi
+while IFS='|' read -r case installed want; do
+	got=0
+	PATH=$work/user-path TOOLS=$work/tools DPKG_INSTALLED=$installed "$sources/scripts/check" >"$work/out" 2>&1 ||
+		got=$?
+	if [ "$got" != 1 ] || [ "$(cat "$work/out")" != "$want" ]; then
+		echo "$case: status $got (want 1 and the one line '$want'):"
+		cat "$work/out"
+		fail=1
+	fi
+done <<CASES
+check-no-sudo|try|quimbel: the tests need ${missing% }: as root, apt-get update && apt-get install ${missing% }; then run scripts/check again
+check-no-i386|all|fetch-kernel: the i386 kernel comes from Debian's i386 packages, which apt does not know here: as root, dpkg --add-architecture i386 && apt-get update; then run this again
+CASES
+modules=build-i386/guest-kernel/lib/modules/6.1.0-1-686/kernel/drivers/parport
+fetched build-i386/guest-kernel/boot/vmlinuz-6.1.0-1-686 build-i386/guest-kernel/bin/busybox \
+	"$modules/parport.ko" "$modules/parport_pc.ko"
 got=0
 PATH=$work/path TOOLS=$work/tools APT_FAILS=no "$sources/scripts/check" >"$work/out" 2>&1 || got=$?
 if [ "$got" != 3 ] || [ "$(tail -n 1 "$work/out")" != "try.sh: scripts/check configured" ] ||
