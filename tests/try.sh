@@ -92,6 +92,7 @@ for package; do
 	esac
 done
 FAKE
+# shellcheck disable=SC2016 # the fake's own $1
 printf '#!/bin/sh\n[ "$1" = --print-foreign-architectures ]\n' >"$work/dpkg"
 chmod +x "$work/sudo" "$work/id" "$work/dpkg-query" "$work/dpkg"
 
