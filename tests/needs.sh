@@ -12,6 +12,9 @@
 #                          may lack: skipped where missing, --require or not,
 #                          as the FreeDOS diskette is (scripts/check names
 #                          every skip)
+#   mounts:DIRECTORY       a private mount namespace with a tmpfs over
+#                          DIRECTORY (tests/mount_namespace.sh): skipped
+#                          where the machine has none, --require or not
 set -u
 require=0
 missing=
@@ -30,6 +33,7 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do
 		missing="the Python module $name is missing (Debian package $from)" ;;
 	file) [ -n "$name" ] && [ -e "$name" ] || missing="$from" ;;
 	kit) [ -n "$name" ] && [ -e "$name" ] || { echo "quimbel: skipped: $from"; exit 77; } ;;
+	mounts) why=$("$(dirname -- "$0")/mount_namespace.sh" "$rest") || { echo "quimbel: skipped: $why"; exit 77; } ;;
 	*) echo "needs.sh: unknown need '$1'"; exit 2 ;;
 	esac
 	[ -z "$missing" ] || break

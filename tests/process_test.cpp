@@ -442,18 +442,17 @@ constexpr evidence planted[] = {
 	{"/sys/bus", "MCA", "", false},
 };
 
-// Why a private mount namespace cannot be had here, or "".
+// Why a private mount namespace cannot be had here, or "": the answer
+// every test that needs one gives (tests/mount_namespace.sh).
 std::string no_namespace_here()
 {
-	if (geteuid() != 0)
-		return "not root: no private mount namespace to plant the evidence in";
-	if (access("/usr/bin/unshare", X_OK) != 0)
-		return "/usr/bin/unshare is missing (Debian package util-linux)";
-	const outcome probe = run({"/usr/bin/unshare", "--mount", "--", "/bin/sh", "-c",
-				   "mount -t tmpfs probe /sys/bus"});
-	if (probe.status != 0)
-		return "unshare --mount with a tmpfs fails here: " + probe.err;
-	return "";
+	const outcome probe = run({"/bin/sh", QUIMBEL_MOUNT_NAMESPACE_PROBE, "/sys/bus"});
+	if (probe.status == 0)
+		return "";
+	std::string why = probe.out;
+	while (!why.empty() && why.back() == '\n')
+		why.pop_back();
+	return why;
 }
 
 // argv run in a mount namespace of its own that shows what; the program

@@ -6,7 +6,8 @@ tests' own or on NetBSD's own (from the NetBSD boot kit's root), as /etc/rc
 runs it at boot (rc.subr loaded, the script read in a subshell) and as root
 runs it by hand.
 
-Each run has a mount namespace of its own, in which /etc holds rc.subr,
+Each run has a mount namespace of its own (ctest runs this only where one
+can be had: the mounts: need of tests/needs.sh), in which /etc holds rc.subr,
 rc.conf (the case's) and rc.d/quimbel, and /usr/local/sbin a stand-in
 quimbel that writes the arguments it was given (or one that refuses, or
 none). Each output is compared whole, with the status; at boot, what /etc/rc
@@ -121,9 +122,6 @@ def in_namespace(script, subr, conf, program, argv):
 
 def main():
     script, subr, work = sys.argv[1:4]
-    if os.geteuid() != 0:
-        print("quimbel: skipped: not root: no private mount namespace to set the files in")
-        return 77
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     shells = SHELLS

@@ -6,8 +6,9 @@ shells (ERA_SHELLS, their tar.gz), by the /bin/sh of the PS/2's own Debian:
 bash 2.01.1, 2.02.1, 2.03 and 2.05a, dash 0.5.2 and busybox 0.60's ash.
 Every case wants the same of every shell.
 
-Each run has a private mount namespace of its own and a PATH that leads to
-dd and echo alone, as /bin holds them before /usr is mounted, in which
+Each run has a private mount namespace of its own (ctest runs this only
+where one can be had: the mounts: need of tests/needs.sh) and a PATH that
+leads to dd and echo alone, as /bin holds them before /usr is mounted, in which
 /etc/default/quimbel is the case's setting (a file, or something else
 there: a FIFO, a directory, a device, a symlink; or gone), /sbin/quimbel
 the package's hardware build, its emulated build (whose confirmation and
@@ -228,9 +229,6 @@ def run(argv):
 
 def main():
     deb, work = sys.argv[1], sys.argv[2]
-    if os.geteuid() != 0:
-        print("quimbel: skipped: not root: no private mount namespace to set the files in")
-        return 77
     shutil.rmtree(work, ignore_errors=True)
     root = os.path.join(work, "root")
     os.makedirs(root)
@@ -256,11 +254,6 @@ def main():
                 if os.path.exists(path)][0]
     programs = {"hardware": hardware,
                 "emulated": os.path.join(root, "usr/bin/quimbel-emulated"), None: None, "missing": None}
-    probe = run(["/usr/bin/unshare", "--mount", "--", "/bin/sh", "-c", "mount -t tmpfs probe /sbin"])
-    if probe[0] != 0:
-        print("quimbel: skipped: unshare --mount with a tmpfs fails here: %s" % probe[1].strip())
-        return 77
-
     failures = []
     for number, (case, settings, program, evidence, action, want, want_status) in enumerate(CASES):
         path = None

@@ -8,7 +8,8 @@
 #          its parallel port modules parport and parport_pc
 # and, for the guest's boot script, the static busybox of that architecture
 # as DIR/bin/busybox. For i386, adds that architecture to apt first if it is
-# missing (as root, or through sudo). What is already in DIR is used as it is.
+# missing (as root, or through sudo; with neither, says in one line how).
+# What is already in DIR is used as it is.
 set -eu
 # cd prints where it went when CDPATH is set, and may go elsewhere.
 unset CDPATH
@@ -38,6 +39,10 @@ as_root() {
 }
 
 if [ "$arch" = i386 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+	if [ "$(id -u)" != 0 ] && ! command -v sudo >/dev/null 2>&1; then
+		echo "fetch-kernel: the i386 kernel comes from Debian's i386 packages, which apt does not know here: as root, dpkg --add-architecture i386 && apt-get update; then run this again" >&2
+		exit 1
+	fi
 	as_root dpkg --add-architecture i386
 	as_root apt-get update -qq
 fi

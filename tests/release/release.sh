@@ -66,11 +66,11 @@ copy "$second"
 # and the packages differed.
 mkdir "$work/tmp-a" "$elsewhere/tmp-b" "$work/bin" "$work/d\$HOME"
 ln -s "$first/scripts/release" "$work/bin/qrel"
-if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null 2>&1; then
+if why=$("$(dirname -- "$0")/../mount_namespace.sh" "$work/tmp-a"); then
 	tmpfs="unshare -m --"
 else
 	tmpfs=
-	echo "not root: both releases stage on the work directory's file system"
+	echo "quimbel: skipped in part: a release staged on a tmpfs, as both stage on the work directory's file system ($why)"
 fi
 # shellcheck disable=SC2016,SC2086 # the script's own arguments; tmpfs is a command or nothing
 (cd "$work/d\$HOME" && $tmpfs sh -c 'if [ -n "$1" ]; then
