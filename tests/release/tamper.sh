@@ -48,6 +48,7 @@ amd64=quimbel_${version}_amd64.deb
 top=quimbel-$version-linux-i386
 netbsd_tarball=quimbel-$version-netbsd-i386.tar.gz
 netbsd_top=quimbel-$version-netbsd-i386
+source_tarball=quimbel-$version.tar.gz
 d=$work/doctored
 u=$work/unpacked
 
@@ -292,6 +293,26 @@ t_diskette_netbsd_rc() {
 	on_diskette "$work/QUIMBEL.RC" NETBSD/QUIMBEL.RC
 }
 
+# The source tarball unpacked into $work/source, changed by the command
+# given, and packed again as scripts/source-tarball packs it (gzip -n,
+# or the option given: -N keeps the name).
+t_source() {
+	rm -rf "$work/source"
+	mkdir "$work/source"
+	tar -C "$work/source" -xzf "$d/$source_tarball"
+	(cd "$work/source/quimbel-$version" && eval "$1")
+	(cd "$work/source" && tar --sort=name --owner=root:0 --group=root:0 --mode=u=rwX,go=rX --mtime="@$epoch" \
+		--format=gnu -cf source.tar "quimbel-$version" && gzip -9 "${2:--n}" source.tar)
+	mv "$work/source/source.tar.gz" "$d/$source_tarball"
+}
+t_source_extra() { t_source 'printf "int stray;\n" >src/stray.cpp'; }
+t_source_named() { t_source : -N; }
+# An edit that its MANIFEST vouches for: only the commit tells.
+t_source_edited() {
+	t_source 'printf "An edit.\n" >>README.md && sum=$(sha256sum README.md | cut -c1-64) &&
+		sed -i "s/^644 [0-9a-f]* README.md\$/644 $sum README.md/" MANIFEST'
+}
+
 let_through=0
 # A row's check takes under a second, at a load average of 40 too.
 LIMIT_SECONDS=30
@@ -353,6 +374,9 @@ row t_installed_size_ff "$i386's control" "is not UTF-8 text: byte FFh"
 row t_uid_root "$amd64" "holds ./usr/sbin/quimbel owned by uid 1000 (root), gid 0 (root)"
 row t_netbsd_linux_program "$netbsd_tarball's quimbel" "has no NetBSD ident note, so NetBSD does not run it"
 row t_diskette_netbsd_rc "$diskette's NETBSD\\QUIMBEL.RC" "is not the NetBSD tarball's quimbel.rc"
+row t_source_extra "$source_tarball" "holds quimbel-$version/src/stray.cpp, which its MANIFEST does not list"
+row t_source_named "$source_tarball" "gzip header is not gzip -9n's"
+row t_source_edited "$source_tarball" "is not the source tarball the sources give"
 echo "$let_through of the tamperings passed $check"
 
 # The untampered release passes, saying nothing, with the release's own
