@@ -282,13 +282,31 @@ fi
 cmp "$a/SHA256SUMS" "$work/out-hidden/SHA256SUMS" || { echo "what git does not show changed the release"; fail=1; }
 
 # The machine's mtools settings, in a mount namespace of its own: names in
-# lower case and long names, and the release is the same bytes.
+# lower case and long names, and the release is the same bytes; a line
+# mtools refuses, and the release is its one line.
 if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null 2>&1 && [ -f /etc/mtools.conf ]; then
-	printf 'MTOOLS_LOWER_CASE=1\nMTOOLS_NO_VFAT=0\nMTOOLS_NAME_NUMERIC_TAIL=0\n' >"$work/mtools.conf"
-	# shellcheck disable=SC2016 # the script's own arguments
-	unshare -m -- sh -c 'mount --bind "$1" /etc/mtools.conf && exec "$2" "$3"' sh "$work/mtools.conf" \
-		"$first/scripts/release" "$work/out-mtools" >"$work/mtools.log" 2>&1 || { cat "$work/mtools.log"; fail=1; }
-	cmp "$a/SHA256SUMS" "$work/out-mtools/SHA256SUMS" || { echo "/etc/mtools.conf changed the release"; fail=1; }
+	while IFS='|' read -r settings want; do
+		printf '%b' "$settings" >"$work/mtools.conf"
+		rm -rf "$work/out-mtools"
+		status=0
+		# shellcheck disable=SC2016 # the script's own arguments
+		unshare -m -- sh -c 'mount --bind "$1" /etc/mtools.conf && exec "$2" "$3"' sh "$work/mtools.conf" \
+			"$first/scripts/release" "$work/out-mtools" >"$work/mtools.log" 2>&1 || status=$?
+		if [ -z "$want" ]; then
+			if [ "$status" != 0 ] || ! cmp "$a/SHA256SUMS" "$work/out-mtools/SHA256SUMS"; then
+				echo "/etc/mtools.conf of '$settings' changed the release:"
+				cat "$work/mtools.log"
+				fail=1
+			fi
+		elif [ "$status" != 1 ] || [ "$(wc -l <"$work/mtools.log")" != 1 ] || ! grep -qF "$want" "$work/mtools.log"; then
+			echo "/etc/mtools.conf of '$settings' gave status $status (want 1 and one line with '$want'):"
+			head -n 5 "$work/mtools.log"
+			fail=1
+		fi
+	done <<'TABLE'
+MTOOLS_LOWER_CASE=1\nMTOOLS_NO_VFAT=0\nMTOOLS_NAME_NUMERIC_TAIL=0\n|
+no setting\n|mtools refuses its settings: Syntax error at line 1
+TABLE
 else
 	echo "not root, or no /etc/mtools.conf: the machine's mtools settings are not tried"
 fi
@@ -355,9 +373,9 @@ TABLE
 if [ -n "$tmpfs" ]; then
 	mkdir "$work/bound" "$work/small"
 	# shellcheck disable=SC2016 # the script's own arguments
-	while IFS='|' read -r mount dir tmp why; do
+	while IFS='|' read -r mount sources dir tmp why; do
 		status=0
-		unshare -m -- sh -c 'eval "$1" && TMPDIR=$4 exec "$2" "$3"' sh "$mount" "$first/scripts/release" "$dir" "$tmp" \
+		unshare -m -- sh -c 'eval "$1" && TMPDIR=$4 exec "$2/scripts/release" "$3"' sh "$mount" "$sources" "$dir" "$tmp" \
 			>"$work/dir.log" 2>&1 || status=$?
 		if [ "$status" = 0 ] || [ "$(wc -l <"$work/dir.log")" != 1 ] || ! grep -qF "$why" "$work/dir.log"; then
 			echo "after '$mount', DIR $dir gave status $status (want a failure and one line with '$why'):"
@@ -365,9 +383,10 @@ if [ -n "$tmpfs" ]; then
 			fail=1
 		fi
 	done <<TABLE
-mount --bind '$first/dist' '$work/bound'|$work/bound/out|$work/tmp-a|DIR $work/bound/out lies inside the sources
-mount --bind '$first' '$work/bound'|$work/bound|$work/tmp-a|lies inside the sources
-mount -t tmpfs -o size=1m quimbel-release-test '$work/small'|$work/out-small|$work/small|of TMPDIR ($work/small) has
+mount --bind '$first/dist' '$work/bound'|$first|$work/bound/out|$work/tmp-a|DIR $work/bound/out lies inside the sources
+mount --bind '$first' '$work/bound'|$first|$work/bound|$work/tmp-a|lies inside the sources
+mount -t tmpfs -o size=1m quimbel-release-test '$work/small'|$first|$work/out-small|$work/small|of TMPDIR ($work/small) has
+mount -t tmpfs -o size=8m quimbel-release-test '$work/small' && git clone -q '$first' '$work/small/q'|$work/small/q|$work/out-small|$work/tmp-a|of the sources ($work/small/q) has
 TABLE
 fi
 find "$first" "$work/not-empty" | LC_ALL=C sort | diff "$work/before" - ||

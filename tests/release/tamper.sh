@@ -382,7 +382,8 @@ echo "$let_through of the tamperings passed $check"
 # The untampered release passes, saying nothing, with the release's own
 # SHA256SUMS, from directories whose names mtools would read through a
 # shell: no command in them runs, and no other directory that a pattern
-# in them matches is read.
+# in them matches is read; and no mtools setting from the environment
+# counts (names in lower case: no QUIMBEL.COM).
 mkdir "$work/names"
 cp -R "$release" "$work/names/axb"
 # Beside a?b, a diskette that the check would refuse.
@@ -392,7 +393,7 @@ for name in 'o$(touch PWNED)' 'a?b' 'b`touch PWNED`' 'o;touch PWNED' '*'; do
 	cp -R "$release" "$work/names/$name"
 	rm "$work/names/$name/SHA256SUMS"
 	status=0
-	(cd "$work/names" && "$check" "$name" "$version") >"$work/check.out" 2>&1 || status=$?
+	(cd "$work/names" && MTOOLS_LOWER_CASE=1 "$check" "$name" "$version") >"$work/check.out" 2>&1 || status=$?
 	if [ "$status" != 0 ] || [ -s "$work/check.out" ] || [ -e "$work/names/PWNED" ] ||
 		! cmp -s "$release/SHA256SUMS" "$work/names/$name/SHA256SUMS"; then
 		echo "check-release in '$name' gave status $status (want 0, no output, the release's SHA256SUMS):"
