@@ -8,4 +8,7 @@ unset CDPATH
 mkdir -p -- "$2"
 (cd -- "$1" && git ls-files | while IFS= read -r f; do [ -e "$f" ] && printf '%s\n' "$f"; done |
 	tar --no-recursion -T - -cf -) | tar -C "$2" -xf -
+# Each of them, one the sources' .gitignore names among them.
+GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null git -C "$2" -c init.defaultBranch=main init -q
+GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null git -C "$2" add -A -f .
 "$(dirname -- "$0")/commit.sh" "$2" "the working tree of the sources under test"

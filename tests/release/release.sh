@@ -226,9 +226,9 @@ else
 fi
 # The fixed point: the source tarball, unpacked where no git is, releases
 # the same bytes, itself included.
-mkdir "$work/fixed"
-tar -C "$work/fixed" -xzf "$a/quimbel-$version.tar.gz"
-fixed=$work/fixed/quimbel-$version
+mkdir "$work/fixed [2]"
+tar -C "$work/fixed [2]" -xzf "$a/quimbel-$version.tar.gz"
+fixed="$work/fixed [2]/quimbel-$version"
 "$fixed/scripts/release" "$work/out-fixed" >"$work/fixed.log" 2>&1 || { cat "$work/fixed.log"; fail=1; }
 cmp "$a/SHA256SUMS" "$work/out-fixed/SHA256SUMS" || { echo "the unpacked source tarball released other bytes"; fail=1; }
 # Unpacked and then touched: one line and status 1, no DIR, and undone.
@@ -250,6 +250,9 @@ mkdir build|rmdir build|build is in no MANIFEST line
 touch cmake/GNUInstallDirs.cmake|rm cmake/GNUInstallDirs.cmake|cmake/GNUInstallDirs.cmake is in no MANIFEST line
 mv MANIFEST M|mv M MANIFEST|neither a git work tree nor an unpacked source tarball
 TABLE
+# Untouched again, beside the builds of its releases: the same bytes.
+"$fixed/scripts/release" "$work/out-again" >"$work/again.log" 2>&1 || { cat "$work/again.log"; fail=1; }
+cmp "$a/SHA256SUMS" "$work/out-again/SHA256SUMS" || { echo "the unpacked source tarball released other bytes again"; fail=1; }
 
 # What git does not show, or shows otherwise, in a clone: an edit it is
 # told to overlook (assume-unchanged, skip-worktree), an untracked file
