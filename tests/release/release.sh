@@ -283,6 +283,17 @@ if ! grep -q more "$hidden/LICENSE"; then
 fi
 "$hidden/scripts/release" "$work/out-hidden" >"$work/hidden.log" 2>&1 || { cat "$work/hidden.log"; fail=1; }
 cmp "$a/SHA256SUMS" "$work/out-hidden/SHA256SUMS" || { echo "what git does not show changed the release"; fail=1; }
+# The one file of the work tree that runs, so hidden: one line.
+printf '# An edit.\n' >>"$hidden/scripts/release"
+git -C "$hidden" update-index --assume-unchanged scripts/release
+status=0
+"$hidden/scripts/release" "$work/out-hidden-release" >"$work/hidden.log" 2>&1 || status=$?
+if [ "$status" != 1 ] || [ "$(cat "$work/hidden.log")" != \
+	"scripts/release: this scripts/release is not the one its commit holds: commit it, or release the commit's" ]; then
+	echo "a hidden edit of scripts/release gave status $status (want 1 and the line that it is not the commit's):"
+	head -n 5 "$work/hidden.log"
+	fail=1
+fi
 
 # The machine's mtools settings, in a mount namespace of its own: names in
 # lower case and long names, and the release is the same bytes; a line
@@ -399,7 +410,7 @@ find "$first" "$work/not-empty" | LC_ALL=C sort | diff "$work/before" - ||
 # directory above the sources, though the current directory is theirs; and
 # a clone made with core.autocrlf=true (which .gitattributes keeps LF)
 # that holds an edit and a file not committed, and nothing else.
-git -c safe.directory='*' clone -q -c core.autocrlf=true "$source" "$work/clone"
+git -c safe.directory='*' clone -q -c core.autocrlf=true "$first" "$work/clone"
 deep=$work/deep
 while [ ${#deep} -lt 2001 ]; do deep=$deep/$(printf '%0100d' 0); done
 git -c safe.directory='*' clone -q "$first" "$deep"
