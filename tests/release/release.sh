@@ -23,10 +23,11 @@
 # inside them (a bind mount of theirs too), a DIR not empty, sources the
 # user cannot reach, on a path too long, or whose release is running, and
 # a git clone holding what is not committed are refused at once, in one
-# line, and so is a TMPDIR without room. The source tarball unpacked
-# anywhere releases the same bytes, and unpacked and touched is refused; a
-# clone whose edits git is told to overlook or cannot see, and mtools
-# settings of the machine's, change no byte. And
+# line, and so are a TMPDIR or sources without room. The source tarball
+# unpacked anywhere releases the same bytes, and unpacked and touched is
+# refused; a clone whose edits git is told to overlook or cannot see, and
+# mtools settings of the machine's, change no byte, but such an edit of
+# scripts/release itself, and a line mtools refuses, are one line. And
 # scripts/check-release refuses, with one line and no SHA256SUMS, a
 # package that lacks a file, one that depends on something, one whose
 # Installed-Size its files do not make, and a diskette whose package is
@@ -298,7 +299,7 @@ fi
 # The machine's mtools settings, in a mount namespace of its own: names in
 # lower case and long names, and the release is the same bytes; a line
 # mtools refuses, and the release is its one line.
-if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null 2>&1 && [ -f /etc/mtools.conf ]; then
+if [ -n "$tmpfs" ] && [ -f /etc/mtools.conf ]; then
 	while IFS='|' read -r settings want; do
 		printf '%b' "$settings" >"$work/mtools.conf"
 		rm -rf "$work/out-mtools"
