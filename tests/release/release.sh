@@ -323,7 +323,7 @@ MTOOLS_LOWER_CASE=1\nMTOOLS_NO_VFAT=0\nMTOOLS_NAME_NUMERIC_TAIL=0\n|
 no setting\n|mtools refuses its settings: Syntax error at line 1
 TABLE
 else
-	echo "not root, or no /etc/mtools.conf: the machine's mtools settings are not tried"
+	echo "quimbel: skipped in part: the machine's mtools settings, for want of a private mount namespace or of /etc/mtools.conf"
 fi
 
 # A job count beyond what make and CMake take: one line and status 2, at
@@ -403,6 +403,9 @@ mount --bind '$first' '$work/bound'|$first|$work/bound|$work/tmp-a|lies inside t
 mount -t tmpfs -o size=1m quimbel-release-test '$work/small'|$first|$work/out-small|$work/small|of TMPDIR ($work/small) has
 mount -t tmpfs -o size=8m quimbel-release-test '$work/small' && git clone -q '$first' '$work/small/q'|$work/small/q|$work/out-small|$work/tmp-a|of the sources ($work/small/q) has
 TABLE
+else
+	echo "quimbel: skipped in part: a DIR inside the sources through a bind mount, and a TMPDIR and sources without room," \
+		"for want of a private mount namespace"
 fi
 find "$first" "$work/not-empty" | LC_ALL=C sort | diff "$work/before" - ||
 	{ echo "a refused DIR changed the sources or itself"; fail=1; }
