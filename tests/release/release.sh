@@ -253,7 +253,8 @@ mv MANIFEST M|mv M MANIFEST|neither a git work tree nor an unpacked source tarba
 TABLE
 # Untouched again, beside the builds of its releases: the same bytes.
 "$fixed/scripts/release" "$work/out-again" >"$work/again.log" 2>&1 || { cat "$work/again.log"; fail=1; }
-cmp "$a/SHA256SUMS" "$work/out-again/SHA256SUMS" || { echo "the unpacked source tarball released other bytes again"; fail=1; }
+cmp "$a/SHA256SUMS" "$work/out-again/SHA256SUMS" ||
+	{ echo "the unpacked source tarball released other bytes again"; fail=1; }
 
 # What git does not show, or shows otherwise, in a clone: an edit it is
 # told to overlook (assume-unchanged, skip-worktree), an untracked file
@@ -323,7 +324,8 @@ MTOOLS_LOWER_CASE=1\nMTOOLS_NO_VFAT=0\nMTOOLS_NAME_NUMERIC_TAIL=0\n|
 no setting\n|mtools refuses its settings: Syntax error at line 1
 TABLE
 else
-	echo "quimbel: skipped in part: the machine's mtools settings, for want of a private mount namespace or of /etc/mtools.conf"
+	echo "quimbel: skipped in part: the machine's mtools settings," \
+		"for want of a private mount namespace or of /etc/mtools.conf"
 fi
 
 # A job count beyond what make and CMake take: one line and status 2, at
@@ -448,7 +450,8 @@ status=0
 "$first/scripts/release" "$work/out-second" >"$work/second.log" 2>&1 || status=$?
 first_status=0
 wait $! || first_status=$?
-if [ "$status" != 1 ] || [ "$(wc -l <"$work/second.log")" != 1 ] || ! grep -qF "another release is running" "$work/second.log" ||
+if [ "$status" != 1 ] || [ "$(wc -l <"$work/second.log")" != 1 ] ||
+	! grep -qF "another release is running" "$work/second.log" ||
 	[ "$first_status" != 0 ] || ! cmp -s "$a/SHA256SUMS" "$work/out-first/SHA256SUMS"; then
 	echo "two releases at once gave status $first_status and $status (want 0, then 1 and one line that another runs):"
 	head -n 5 "$work/first.log" "$work/second.log"
