@@ -16,11 +16,15 @@ set -eu
 image=$1
 SOURCE_DATE_EPOCH=$2
 TZ=UTC
-# Short names alone, as DOS and Linux's msdos file system read them.
-MTOOLS_NO_VFAT=1
-# No user's ~/.mtoolsrc.
-MTOOLSRC=/dev/null
-export SOURCE_DATE_EPOCH TZ MTOOLS_NO_VFAT MTOOLSRC
+# mtools' settings its own (short names alone, as DOS and Linux's msdos
+# file system read them): the file beside this script, read after the
+# machine's and the user's, and none from the environment, which would
+# come after it.
+MTOOLSRC=$(dirname -- "$0")/mtoolsrc
+unset MTOOLS_LOWER_CASE MTOOLS_NO_VFAT MTOOLS_FAT_COMPATIBILITY MTOOLS_SKIP_CHECK MTOOLS_DOTTED_DIR \
+	MTOOLS_NAME_NUMERIC_TAIL MTOOLS_TWENTY_FOUR_HOUR_CLOCK MTOOLS_DATE_STRING MTOOLS_RATE_0 MTOOLS_RATE_ANY \
+	MTOOLS_LOCK_TIMEOUT DEFAULT_CODEPAGE COUNTRY
+export SOURCE_DATE_EPOCH TZ MTOOLSRC
 
 work=$image.new
 rm -f -- "$work"

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Two copies of the tracked sources as they stand in the working tree, at
-# different paths, each released by scripts/release: the first, staged on
+# Two copies of the tracked sources as they stand in the working tree, each
+# committed in a git repository of its own, at different paths, each
+# released by scripts/release: the first, staged on
 # a tmpfs (as root), from a path
 # with a blank, a letter beyond ASCII and a [1] in it, which cpack and
 # file(GLOB) read as a pattern, and a $x and a `touch PWNED`, which a shell
@@ -19,12 +20,19 @@
 # with no extra fields, as zipinfo reads them; and the licence and the list
 # of changes in each. A job count make or CMake cannot take, a TMPDIR
 # that is no directory, too long for its tools or inside the sources, a DIR
-# inside them, sources the user cannot reach and a git clone holding what
-# is not committed are refused at once, in one line. And
+# inside them (a bind mount of theirs too), a DIR not empty, sources the
+# user cannot reach, on a path too long, or whose release is running, and
+# a git clone holding what is not committed are refused at once, in one
+# line, and so are a TMPDIR or sources without room. The source tarball
+# unpacked anywhere releases the same bytes, and unpacked and touched is
+# refused; a clone whose edits git is told to overlook or cannot see, and
+# mtools settings of the machine's, change no byte, but such an edit of
+# scripts/release itself, and a line mtools refuses, are one line. And
 # scripts/check-release refuses, with one line and no SHA256SUMS, a
 # package that lacks a file, one that depends on something, one whose
 # Installed-Size its files do not make, and a diskette whose package is
-# another; and a changelog fault is one line naming its line.
+# another; and a changelog fault is one line naming its line, as is a
+# version CMake cannot take.
 #   release.sh SOURCE WORK
 set -eu
 unset CDPATH
@@ -35,8 +43,9 @@ mkdir -p "$work"
 fail=0
 version=$(sed -n 's/^project(quimbel VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
 
+here=$(cd -P -- "$(dirname -- "$0")" && pwd)
 copy() {
-	"$(dirname -- "$0")/copy-sources.sh" "$source" "$1"
+	"$here/copy-sources.sh" "$source" "$1"
 }
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1; then
 	as_other="setpriv --reuid=65534 --regid=65534 --clear-groups --"
@@ -216,6 +225,109 @@ if [ -f "$diskette" ]; then
 else
 	echo "no diskette in this release: its licence is not checked"
 fi
+# The fixed point: the source tarball, unpacked where no git is, releases
+# the same bytes, itself included.
+mkdir "$work/fixed [2]"
+tar -C "$work/fixed [2]" -xzf "$a/quimbel-$version.tar.gz"
+fixed="$work/fixed [2]/quimbel-$version"
+"$fixed/scripts/release" "$work/out-fixed" >"$work/fixed.log" 2>&1 || { cat "$work/fixed.log"; fail=1; }
+cmp "$a/SHA256SUMS" "$work/out-fixed/SHA256SUMS" || { echo "the unpacked source tarball released other bytes"; fail=1; }
+# Unpacked and then touched: one line and status 1, no DIR, and undone.
+while IFS='|' read -r touch undo why; do
+	(cd "$fixed" && eval "$touch")
+	status=0
+	"$fixed/scripts/release" "$work/out-touched" >"$work/touched.log" 2>&1 || status=$?
+	(cd "$fixed" && eval "$undo")
+	if [ "$status" != 1 ] || [ "$(wc -l <"$work/touched.log")" != 1 ] || ! grep -qF "$why" "$work/touched.log" ||
+		[ -e "$work/out-touched" ]; then
+		echo "the unpacked source tarball after '$touch' gave status $status (want 1, one line with '$why', no DIR):"
+		head -n 5 "$work/touched.log"
+		fail=1
+	fi
+done <<'TABLE'
+echo >>README.md|sed -i '$d' README.md|README.md is edited
+chmod -x scripts/try|chmod +x scripts/try|scripts/try's mode is not 755
+mkdir build|rmdir build|build is in no MANIFEST line
+touch cmake/GNUInstallDirs.cmake|rm cmake/GNUInstallDirs.cmake|cmake/GNUInstallDirs.cmake is in no MANIFEST line
+mv MANIFEST M|mv M MANIFEST|neither a git work tree nor an unpacked source tarball
+TABLE
+# Untouched again, beside the builds of its releases: the same bytes.
+"$fixed/scripts/release" "$work/out-again" >"$work/again.log" 2>&1 || { cat "$work/again.log"; fail=1; }
+cmp "$a/SHA256SUMS" "$work/out-again/SHA256SUMS" ||
+	{ echo "the unpacked source tarball released other bytes again"; fail=1; }
+
+# What git does not show, or shows otherwise, in a clone: an edit it is
+# told to overlook (assume-unchanged, skip-worktree), an untracked file
+# CMake would read hidden by info/exclude, a smudge filter from
+# info/attributes, a replace ref, core.worktree and core.fsmonitor. The
+# release is HEAD's bytes.
+hidden=$work/hidden
+git -c safe.directory='*' clone -q "$first" "$hidden"
+printf 'An edit.\n' >>"$hidden/README.md"
+printf 'An edit.\n' >>"$hidden/dist/dos/README.TXT"
+git -C "$hidden" update-index --assume-unchanged README.md
+git -C "$hidden" update-index --skip-worktree dist/dos/README.TXT
+printf 'message(FATAL_ERROR "the work tree was read")\n' >"$hidden/cmake/GNUInstallDirs.cmake"
+printf 'cmake/GNUInstallDirs.cmake\n' >>"$hidden/.git/info/exclude"
+printf 'LICENSE filter=more\n' >"$hidden/.git/info/attributes"
+git -C "$hidden" config filter.more.smudge "sed '\$a more'"
+rm "$hidden/LICENSE"
+git -C "$hidden" checkout -- LICENSE
+git -C "$hidden" update-index --assume-unchanged LICENSE
+git -C "$hidden" replace "$(git -C "$hidden" rev-parse HEAD:packaging/default)" \
+	"$(printf 'QUIMBEL_PORT=278\n' | git -C "$hidden" hash-object -w --stdin)"
+mkdir "$work/elsewhere-tree"
+git -C "$hidden" config core.worktree "$work/elsewhere-tree"
+git -C "$hidden" config core.fsmonitor "$work/no-such-hook"
+if ! grep -q more "$hidden/LICENSE"; then
+	echo "the smudge filter did not reach the clone's LICENSE"
+	fail=1
+fi
+"$hidden/scripts/release" "$work/out-hidden" >"$work/hidden.log" 2>&1 || { cat "$work/hidden.log"; fail=1; }
+cmp "$a/SHA256SUMS" "$work/out-hidden/SHA256SUMS" || { echo "what git does not show changed the release"; fail=1; }
+# The one file of the work tree that runs, so hidden: one line.
+printf '# An edit.\n' >>"$hidden/scripts/release"
+git -C "$hidden" update-index --assume-unchanged scripts/release
+status=0
+"$hidden/scripts/release" "$work/out-hidden-release" >"$work/hidden.log" 2>&1 || status=$?
+if [ "$status" != 1 ] || [ "$(cat "$work/hidden.log")" != \
+	"scripts/release: this scripts/release is not the one its commit holds: commit it, or release the commit's" ]; then
+	echo "a hidden edit of scripts/release gave status $status (want 1 and the line that it is not the commit's):"
+	head -n 5 "$work/hidden.log"
+	fail=1
+fi
+
+# The machine's mtools settings, in a mount namespace of its own: names in
+# lower case and long names, and the release is the same bytes; a line
+# mtools refuses, and the release is its one line.
+if [ -n "$tmpfs" ] && [ -f /etc/mtools.conf ]; then
+	while IFS='|' read -r settings want; do
+		printf '%b' "$settings" >"$work/mtools.conf"
+		rm -rf "$work/out-mtools"
+		status=0
+		# shellcheck disable=SC2016 # the script's own arguments
+		unshare -m -- sh -c 'mount --bind "$1" /etc/mtools.conf && exec "$2" "$3"' sh "$work/mtools.conf" \
+			"$first/scripts/release" "$work/out-mtools" >"$work/mtools.log" 2>&1 || status=$?
+		if [ -z "$want" ]; then
+			if [ "$status" != 0 ] || ! cmp "$a/SHA256SUMS" "$work/out-mtools/SHA256SUMS"; then
+				echo "/etc/mtools.conf of '$settings' changed the release:"
+				cat "$work/mtools.log"
+				fail=1
+			fi
+		elif [ "$status" != 1 ] || [ "$(wc -l <"$work/mtools.log")" != 1 ] || ! grep -qF "$want" "$work/mtools.log"; then
+			echo "/etc/mtools.conf of '$settings' gave status $status (want 1 and one line with '$want'):"
+			head -n 5 "$work/mtools.log"
+			fail=1
+		fi
+	done <<'TABLE'
+MTOOLS_LOWER_CASE=1\nMTOOLS_NO_VFAT=0\nMTOOLS_NAME_NUMERIC_TAIL=0\n|
+no setting\n|mtools refuses its settings: Syntax error at line 1
+TABLE
+else
+	echo "quimbel: skipped in part: the machine's mtools settings," \
+		"for want of a private mount namespace or of /etc/mtools.conf"
+fi
+
 # A job count beyond what make and CMake take: one line and status 2, at
 # once, where 65535 hung make and 2^32 gave CMake's usage text.
 for jobs in 65535 4294967296 1025 0; do
@@ -251,27 +363,63 @@ TABLE
 rmdir "$first/tmp"
 
 # A DIR inside the sources, by any path, a build directory of the release
-# among them: one line and status 2, before anything is made or copied.
+# among them, or one that holds a file: one line and status 2, before
+# anything is made or copied.
 ln -s "$first" "$work/to-first"
-find "$first" | LC_ALL=C sort >"$work/before"
-for dir in "$first" "$first/build-release-i386" "$first/new/out" "$work/to-first/out" \
-	"$work/no-such/../to-first/out"; do
+mkdir "$work/not-empty"
+printf 'an older release\n' >"$work/not-empty/SHA256SUMS"
+find "$first" "$work/not-empty" | LC_ALL=C sort >"$work/before"
+while IFS='|' read -r dir why; do
 	status=0
 	timeout 20 "$first/scripts/release" "$dir" >"$work/dir.log" 2>&1 || status=$?
-	if [ "$status" != 2 ] || [ "$(wc -l <"$work/dir.log")" != 1 ] || ! grep -qF "lies inside the sources" "$work/dir.log"
-	then
-		echo "DIR $dir gave status $status (want 2 and one line that it lies inside the sources):"
+	if [ "$status" != 2 ] || [ "$(wc -l <"$work/dir.log")" != 1 ] || ! grep -qF "$why" "$work/dir.log"; then
+		echo "DIR $dir gave status $status (want 2 and one line with '$why'):"
 		head -n 5 "$work/dir.log"
 		fail=1
 	fi
-done
-find "$first" | LC_ALL=C sort | diff "$work/before" - || { echo "a refused DIR changed the sources"; fail=1; }
+done <<TABLE
+$first|lies inside the sources
+$first/build-release-i386|lies inside the sources
+$first/new/out|lies inside the sources
+$work/to-first/out|lies inside the sources
+$work/no-such/../to-first/out|lies inside the sources
+$work/not-empty|is not empty
+TABLE
+# Inside them through a bind mount, which only the directories' device
+# and inode tell; and a TMPDIR without room, one line before any build.
+if [ -n "$tmpfs" ]; then
+	mkdir "$work/bound" "$work/small"
+	# shellcheck disable=SC2016 # the script's own arguments
+	while IFS='|' read -r mount sources dir tmp why; do
+		status=0
+		unshare -m -- sh -c 'eval "$1" && TMPDIR=$4 exec "$2/scripts/release" "$3"' sh "$mount" "$sources" "$dir" "$tmp" \
+			>"$work/dir.log" 2>&1 || status=$?
+		if [ "$status" = 0 ] || [ "$(wc -l <"$work/dir.log")" != 1 ] || ! grep -qF "$why" "$work/dir.log"; then
+			echo "after '$mount', DIR $dir gave status $status (want a failure and one line with '$why'):"
+			head -n 5 "$work/dir.log"
+			fail=1
+		fi
+	done <<TABLE
+mount --bind '$first/dist' '$work/bound'|$first|$work/bound/out|$work/tmp-a|DIR $work/bound/out lies inside the sources
+mount --bind '$first' '$work/bound'|$first|$work/bound|$work/tmp-a|lies inside the sources
+mount -t tmpfs -o size=1m quimbel-release-test '$work/small'|$first|$work/out-small|$work/small|of TMPDIR ($work/small) has
+mount -t tmpfs -o size=8m quimbel-release-test '$work/small' && git clone -q '$first' '$work/small/q'|$work/small/q|$work/out-small|$work/tmp-a|of the sources ($work/small/q) has
+TABLE
+else
+	echo "quimbel: skipped in part: a DIR inside the sources through a bind mount, and a TMPDIR and sources without room," \
+		"for want of a private mount namespace"
+fi
+find "$first" "$work/not-empty" | LC_ALL=C sort | diff "$work/before" - ||
+	{ echo "a refused DIR changed the sources or itself"; fail=1; }
 
 # Refused in one line, and no DIR made: as a user who may not search a
 # directory above the sources, though the current directory is theirs; and
 # a clone made with core.autocrlf=true (which .gitattributes keeps LF)
 # that holds an edit and a file not committed, and nothing else.
-git -c safe.directory='*' clone -q -c core.autocrlf=true "$source" "$work/clone"
+git -c safe.directory='*' clone -q -c core.autocrlf=true "$first" "$work/clone"
+deep=$work/deep
+while [ ${#deep} -lt 2001 ]; do deep=$deep/$(printf '%0100d' 0); done
+git -c safe.directory='*' clone -q "$first" "$deep"
 printf 'An edit.\n' >>"$work/clone/dist/dos/README.TXT"
 printf 'int stray;\n' >"$work/clone/src/stray.cpp"
 while IFS='|' read -r user dir want why; do
@@ -291,7 +439,24 @@ while IFS='|' read -r user dir want why; do
 done <<TABLE
 other|$first|2|cannot read its own sources
 self|$work/clone|1|not their commit: ' M dist/dos/README.TXT' and 1 more (git status)
+self|$deep|2|bytes long, more than the 2000 their builds leave room for
 TABLE
+
+# Two releases at once in one tree: the second is one line, the first
+# goes on to the same bytes.
+"$first/scripts/release" "$work/out-first" >"$work/first.log" 2>&1 &
+sleep 0.5
+status=0
+"$first/scripts/release" "$work/out-second" >"$work/second.log" 2>&1 || status=$?
+first_status=0
+wait $! || first_status=$?
+if [ "$status" != 1 ] || [ "$(wc -l <"$work/second.log")" != 1 ] ||
+	! grep -qF "another release is running" "$work/second.log" ||
+	[ "$first_status" != 0 ] || ! cmp -s "$a/SHA256SUMS" "$work/out-first/SHA256SUMS"; then
+	echo "two releases at once gave status $first_status and $status (want 0, then 1 and one line that another runs):"
+	head -n 5 "$work/first.log" "$work/second.log"
+	fail=1
+fi
 
 # scripts/check-release on doctored copies of the release, each with the
 # release's SHA256SUMS beside it: one line naming the file, status 1, and
@@ -337,11 +502,9 @@ MTOOLSRC=/dev/null mcopy -o -i /dev/fd/3 "$work/doctored/quimbel_${version}_amd6
 refused "a diskette with the amd64 package" "quimbel-$version.img's LINUX\\QUIMBEL.DEB is not $i386_deb"
 
 # The release itself, where a package lacks a file the list gives it: the
-# check's line alone, status 1, and the SHA256SUMS of an earlier release
-# gone with nothing in its place.
+# check's line alone, status 1, and no SHA256SUMS.
 printf 'deb -rwxr-xr-x ./usr/sbin/quimbel-gone\n' >>"$first/dist/downloads.list"
-mkdir -p "$work/out-short"
-cp "$a/SHA256SUMS" "$work/out-short"
+"$here/commit.sh" "$first" "A file the packages lack"
 status=0
 "$first/scripts/release" "$work/out-short" >"$work/release-short.log" 2>&1 || status=$?
 want="scripts/check-release: quimbel_${version}_i386.deb lacks ./usr/sbin/quimbel-gone"
@@ -361,22 +524,25 @@ top=$(grep -n '^ -- ' "$changelog" | sed -n '1s/:.*//p')
 below=$(grep -n '^ -- ' "$changelog" | sed -n '2s/:.*//p')
 below_date=$(sed -n "${below}s/.*  //p" "$changelog")
 last=$(wc -l <"$changelog")
-while IFS='|' read -r edit want; do
-	sed "$edit" "$work/changelog.in" >"$changelog"
+cp "$first/CMakeLists.txt" "$work/CMakeLists.txt"
+while IFS='|' read -r file edit want; do
+	sed "$edit" "$work/${file##*/}" >"$first/$file"
+	"$here/commit.sh" "$first" "An edit of $file"
 	status=0
 	"$first/scripts/release" "$work/out-changelog" >"$work/changelog.log" 2>&1 || status=$?
-	if [ "$status" != 1 ] || [ "$(wc -l <"$work/changelog.log")" != 1 ] ||
-		! grep -qF "quimbel: packaging/changelog.in:$want" "$work/changelog.log"; then
-		echo "a changelog edited by '$edit' gave status $status (want 1 and one line 'quimbel: packaging/changelog.in:$want'):"
+	cp "$work/${file##*/}" "$first/$file"
+	if [ "$status" != 1 ] || [ "$(wc -l <"$work/changelog.log")" != 1 ] || ! grep -qF "$want" "$work/changelog.log" ||
+		[ -e "$work/out-changelog" ]; then
+		echo "$file edited by '$edit' gave status $status (want 1, one line '$want' and no DIR):"
 		head -n 5 "$work/changelog.log"
 		fail=1
 	fi
 done <<TABLE
-${top}s/  .*/  $below_date/|$top: the top entry's date is not later than the entry below's (line $below)
-${top}s/+0000\$/+0100/|$top: the top entry's last line is
-${top}s/:[0-9][0-9] +0000\$/:01 +0000/|$top: the top entry's date is no DOS time
-1s/([^)]*)/(0.0.1)/|1: the top entry is for 0.0.1, the project is $version
-\$a stray line|$((last + 1)): 'stray line' is no part of an entry
+packaging/changelog.in|${top}s/  .*/  $below_date/|quimbel: packaging/changelog.in:$top: the top entry's date is not later than the entry below's (line $below)
+packaging/changelog.in|${top}s/+0000\$/+0100/|quimbel: packaging/changelog.in:$top: the top entry's last line is
+packaging/changelog.in|${top}s/:[0-9][0-9] +0000\$/:01 +0000/|quimbel: packaging/changelog.in:$top: the top entry's date is no DOS time
+packaging/changelog.in|1s/([^)]*)/(0.0.1)/|quimbel: packaging/changelog.in:1: the top entry is for 0.0.1, the project is $version
+packaging/changelog.in|\$a stray line|quimbel: packaging/changelog.in:$((last + 1)): 'stray line' is no part of an entry
+CMakeLists.txt|s/^project(quimbel VERSION [0-9.]*/&~rc1/|CMakeLists.txt gives the version '$version~rc1'
 TABLE
-cp "$work/changelog.in" "$changelog"
 exit $fail

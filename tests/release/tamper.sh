@@ -49,6 +49,7 @@ top=quimbel-$version-linux-i386
 netbsd_tarball=quimbel-$version-netbsd-i386.tar.gz
 netbsd_top=quimbel-$version-netbsd-i386
 netbsd_package=quimbel-$version.tgz
+source_tarball=quimbel-$version.tar.gz
 d=$work/doctored
 u=$work/unpacked
 
@@ -325,6 +326,26 @@ t_netbsd_package_md5() {
 }
 t_diskette_netbsd_package() { on_diskette "$d/$netbsd_tarball" NETBSD/QUIMBEL.TGZ; }
 
+# The source tarball unpacked into $work/source, changed by the command
+# given, and packed again as scripts/source-tarball packs it (gzip -n,
+# or the option given: -N keeps the name).
+t_source() {
+	rm -rf "$work/source"
+	mkdir "$work/source"
+	tar -C "$work/source" -xzf "$d/$source_tarball"
+	(cd "$work/source/quimbel-$version" && eval "$1")
+	(cd "$work/source" && tar --sort=name --owner=root:0 --group=root:0 --mode=u=rwX,go=rX --mtime="@$epoch" \
+		--format=gnu -cf source.tar "quimbel-$version" && gzip -9 "${2:--n}" source.tar)
+	mv "$work/source/source.tar.gz" "$d/$source_tarball"
+}
+t_source_extra() { t_source 'printf "int stray;\n" >src/stray.cpp'; }
+t_source_named() { t_source : -N; }
+# An edit that its MANIFEST vouches for: only the commit tells.
+t_source_edited() {
+	t_source 'printf "An edit.\n" >>README.md && sum=$(sha256sum README.md | cut -c1-64) &&
+		sed -i "s/^644 [0-9a-f]* README.md\$/644 $sum README.md/" MANIFEST'
+}
+
 let_through=0
 # A row's check takes under a second, at a load average of 40 too.
 LIMIT_SECONDS=30
@@ -390,12 +411,16 @@ row t_netbsd_package_misordered "$netbsd_package" "holds +BUILD_INFO where dist/
 row t_netbsd_package_file_missing "$netbsd_package" "lacks share/examples/rc.d/quimbel"
 row t_netbsd_package_md5 "$netbsd_package's +CONTENTS" "gives man/man8/quimbel.8 another MD5 than its bytes have"
 row t_diskette_netbsd_package "$diskette's NETBSD\\QUIMBEL.TGZ" "is not $netbsd_package"
+row t_source_extra "$source_tarball" "holds quimbel-$version/src/stray.cpp, which its MANIFEST does not list"
+row t_source_named "$source_tarball" "gzip header is not gzip -9n's"
+row t_source_edited "$source_tarball" "is not the source tarball the sources give"
 echo "$let_through of the tamperings passed $check"
 
 # The untampered release passes, saying nothing, with the release's own
 # SHA256SUMS, from directories whose names mtools would read through a
 # shell: no command in them runs, and no other directory that a pattern
-# in them matches is read.
+# in them matches is read; and no mtools setting from the environment
+# counts (names in lower case: no QUIMBEL.COM).
 mkdir "$work/names"
 cp -R "$release" "$work/names/axb"
 # Beside a?b, a diskette that the check would refuse.
@@ -405,7 +430,7 @@ for name in 'o$(touch PWNED)' 'a?b' 'b`touch PWNED`' 'o;touch PWNED' '*'; do
 	cp -R "$release" "$work/names/$name"
 	rm "$work/names/$name/SHA256SUMS"
 	status=0
-	(cd "$work/names" && "$check" "$name" "$version") >"$work/check.out" 2>&1 || status=$?
+	(cd "$work/names" && MTOOLS_LOWER_CASE=1 "$check" "$name" "$version") >"$work/check.out" 2>&1 || status=$?
 	if [ "$status" != 0 ] || [ -s "$work/check.out" ] || [ -e "$work/names/PWNED" ] ||
 		! cmp -s "$release/SHA256SUMS" "$work/names/$name/SHA256SUMS"; then
 		echo "check-release in '$name' gave status $status (want 0, no output, the release's SHA256SUMS):"
