@@ -29,6 +29,15 @@ version=$(sed -n 's/^project(quimbel VERSION \([0-9.]*\).*/\1/p' "$source/CMakeL
 copy=$work/sources
 check=${3:-$copy/scripts/check-release}
 "$(dirname -- "$0")/copy-sources.sh" "$source" "$copy"
+# An item holding what a template would fill in, which every download
+# must carry as written.
+changelog=$copy/packaging/changelog.in
+{
+	head -n 2 "$changelog"
+	printf '  * Thanks to @john@ for @CPACK_PACKAGE_NAME@.\n'
+	tail -n +3 "$changelog"
+} >"$work/changelog.in"
+mv "$work/changelog.in" "$changelog"
 release=$work/release
 "$copy/scripts/release" "$release" >"$work/release.log" 2>&1 || {
 	cat "$work/release.log"
@@ -50,6 +59,28 @@ netbsd_tarball=quimbel-$version-netbsd-i386.tar.gz
 netbsd_top=quimbel-$version-netbsd-i386
 d=$work/doctored
 u=$work/unpacked
+
+# The changelog as written in both packages, and its item in the tarball's
+# and the zip's CHANGES: the packages' copy was once configured, and
+# '@john@' and '@CPACK_PACKAGE_NAME@' became '' and 'quimbel' there alone.
+for arch in i386 amd64; do
+	dpkg-deb --fsys-tarfile "$release/quimbel_${version}_$arch.deb" |
+		tar -xOf - ./usr/share/doc/quimbel/changelog.gz | gzip -dc >"$work/changelog"
+	cmp -s "$work/changelog" "$changelog" || {
+		echo "the $arch package's changelog is not packaging/changelog.in as written:"
+		diff "$changelog" "$work/changelog" || true
+		fail=1
+	}
+done
+for text in "$(tar -xzOf "$release/$tarball" "$top/CHANGES")" "$(unzip -p "$release/$zip" CHANGES.TXT)"; do
+	case $text in
+	*"Thanks to @john@ for @CPACK_PACKAGE_NAME@."*) ;;
+	*)
+		echo "a CHANGES of the release lacks 'Thanks to @john@ for @CPACK_PACKAGE_NAME@.'"
+		fail=1
+		;;
+	esac
+done
 
 # unpack ARCH: the package, as dpkg-deb -R gives it, in $u.
 unpack() {
