@@ -4,13 +4,14 @@
 # tampering, each done to a fresh copy of it (a package rebuilt with
 # dpkg-deb -R and -b as a packager would, the diskette's copy of the i386
 # package and files updated with mcopy where they must agree): each is
-# refused with status 1, one line on stderr naming the file and what is
-# wrong, nothing on stdout, and no SHA256SUMS, within LIMIT_SECONDS and
-# LIMIT_KB of memory (the hostile archives below took gigabytes and
-# minutes, or a traceback, before the check bounded its reading). The untampered release
-# passes, silently and with the same SHA256SUMS as the release wrote, from
-# directories whose names mtools would read through a shell; an interrupted
-# check leaves nothing in its TMPDIR.
+# refused with status 1, one line of printable ASCII on stderr naming the
+# file and what is wrong, nothing on stdout, and no SHA256SUMS, within
+# LIMIT_SECONDS and LIMIT_KB of memory (the hostile archives below took
+# gigabytes and minutes, or a traceback, before the check bounded its
+# reading). The release carries its changelog as written. The untampered
+# release passes, silently and with the same SHA256SUMS as the release
+# wrote, from directories whose names mtools would read through a shell;
+# a signal ends the check with one line, leaving nothing behind.
 #   tamper.sh SOURCE WORK [CHECK]
 # CHECK, the copy's scripts/check-release by default, is the check to try
 # (an older one, to see which rows it let through).
