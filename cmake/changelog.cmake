@@ -3,9 +3,9 @@
 # is every time in every download (QUIMBEL_RELEASE_TIME, seconds since
 # 1970 UTC; QUIMBEL_RELEASE_DATE, its day as YYYY-MM-DD). A bump that
 # forgets the changelog stops here, not in a package that claims the old
-# release, and so does a top entry whose version is not greater, or whose
-# date is not later, than the entry below's. A fault is one line naming
-# the changelog's line.
+# release, and so does any entry whose version is not greater, or whose
+# date is not later, than the entry below's: CHANGES lists them as the
+# file does, newest first. A fault is one line naming the changelog's line.
 # As a script (tests/texts): cmake -DQUIMBEL_CHANGELOG=FILE
 # -DPROJECT_VERSION=V -P cmake/changelog.cmake prints the time.
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -24,15 +24,14 @@ function(quimbel_changelog_fault number why)
   message(FATAL_ERROR "quimbel: ${changelog_name} stops configure: the line above says why")
 endfunction()
 
-# The top two entries' headings and trailers, with their line numbers:
-# taken a line at a time, as an item may hold a [ or a ;, which a CMake
-# list would read as its own.
+# Every entry's heading and trailer, with their line numbers: taken a line
+# at a time, as an item may hold a [ or a ;, which a CMake list would read
+# as its own.
 file(READ "${QUIMBEL_CHANGELOG}" rest)
 set(entries 0)
 set(number 0)
 set(version_0 "")
-set(version_1 "")
-while(entries LESS 2 AND NOT rest STREQUAL "")
+while(NOT rest STREQUAL "")
   string(FIND "${rest}" "\n" end)
   if(end EQUAL -1)
     set(line "${rest}")
@@ -55,6 +54,7 @@ while(entries LESS 2 AND NOT rest STREQUAL "")
     set(trailer_${entries} "${line}")
     set(trailer_line_${entries} ${number})
     math(EXPR entries "${entries} + 1")
+    set(version_${entries} "")
   endif()
 endwhile()
 if(version_0 STREQUAL "")
@@ -67,6 +67,9 @@ endif()
 if(entries EQUAL 0)
   quimbel_changelog_fault(${heading_0} "the top entry has no last line ' -- NAME <ADDRESS>  Day, DD Mon YYYY HH:MM:SS +0000'")
 endif()
+if(NOT version_${entries} STREQUAL "")
+  quimbel_changelog_fault(${heading_${entries}} "the entry for ${version_${entries}} has no ' -- ' line")
+endif()
 
 set(days_of_week Sun Mon Tue Wed Thu Fri Sat)
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
@@ -77,8 +80,12 @@ list(JOIN months "|" month_names)
 function(quimbel_changelog_time index whose)
   set(trailer "${trailer_${index}}")
   set(number ${trailer_line_${index}})
+  # The changelog ships as it is written: no build fills in a name there.
+  if(trailer MATCHES "@[A-Za-z0-9_]+@")
+    quimbel_changelog_fault(${number} "${whose} last line names ${CMAKE_MATCH_0}, which no build fills in: every download carries the changelog as it is written, so write the name there, ' -- NAME <ADDRESS>  ...'")
+  endif()
   if(NOT trailer MATCHES
-      "^ -- .+  (${day_names}), ([0-9][0-9]?) (${month_names}) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) \\+0000$")
+      "^ -- [^<>]+ <[^<> ]+>  (${day_names}), ([0-9][0-9]?) (${month_names}) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) \\+0000$")
     # In UTC, as every time in the downloads is written (the zip's and the
     # diskette's DOS times too).
     quimbel_changelog_fault(${number} "${whose} last line is '${trailer}', not ' -- NAME <ADDRESS>  Day, DD Mon YYYY HH:MM:SS +0000', a time in UTC")
@@ -155,17 +162,27 @@ math(EXPR odd_second "${second} % 2")
 if(QUIMBEL_RELEASE_TIME LESS 315532800 OR QUIMBEL_RELEASE_TIME GREATER 4354819198 OR odd_second)
   quimbel_changelog_fault(${trailer_line_0} "the top entry's date is no DOS time (1980-01-01 00:00:00 to 2107-12-31 23:59:58, in even seconds), as the zip and the diskette must hold it: '${trailer}'")
 endif()
-# A release comes after the one below it: a greater version, a later date.
-# A copied entry, or its trailer copied unchanged, would claim the old day.
-if(entries EQUAL 2)
-  if(NOT top_version VERSION_GREATER version_1)
-    quimbel_changelog_fault(${heading_0} "the top entry's version ${top_version} is not greater than ${version_1}, the entry below's (line ${heading_1})")
+# A release comes after the one below it, all the way down: a greater
+# version, a later date. A copied entry, or its trailer copied unchanged,
+# would claim the old day, and CHANGES would list the entries out of order.
+set(above 0)
+set(whose "the top entry's")
+while(above LESS entries)
+  math(EXPR below "${above} + 1")
+  if(below EQUAL entries)
+    break()
   endif()
-  quimbel_changelog_time(1 "the entry below's")
-  if(NOT changelog_time_0 GREATER changelog_time_1)
-    quimbel_changelog_fault(${trailer_line_0} "the top entry's date is not later than the entry below's (line ${trailer_line_1}): '${trailer}'")
+  if(NOT version_${above} VERSION_GREATER version_${below})
+    quimbel_changelog_fault(${heading_${above}} "${whose} version ${version_${above}} is not greater than ${version_${below}}, the entry below's (line ${heading_${below}})")
   endif()
-endif()
+  math(EXPR count "${below} + 1")
+  quimbel_changelog_time(${below} "entry ${count}'s")
+  if(NOT changelog_time_${above} GREATER changelog_time_${below})
+    quimbel_changelog_fault(${trailer_line_${above}} "${whose} date is not later than the entry below's (line ${trailer_line_${below}}): '${trailer_${above}}'")
+  endif()
+  set(above ${below})
+  set(whose "entry ${count}'s")
+endwhile()
 if(CMAKE_SCRIPT_MODE_FILE)
   message(NOTICE "${QUIMBEL_RELEASE_TIME}")
 endif()

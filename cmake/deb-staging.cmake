@@ -55,7 +55,9 @@ endif()
 set(doc "${root}/share/doc/${CPACK_PACKAGE_NAME}")
 file(MAKE_DIRECTORY "${doc}")
 file(COPY_FILE "${CPACK_QUIMBEL_PACKAGING_DIR}/copyright" "${doc}/copyright")
-configure_file("${CPACK_QUIMBEL_PACKAGING_DIR}/changelog.in" "${doc}/changelog" @ONLY)
+# The changelog as it is written, as CHANGES carries it: no @NAME@ in it is
+# filled in.
+file(COPY_FILE "${CPACK_QUIMBEL_PACKAGING_DIR}/changelog.in" "${doc}/changelog")
 execute_process(COMMAND gzip -9nf "${doc}/changelog" COMMAND_ERROR_IS_FATAL ANY)
 # One overrides file of every part that applies to this package.
 set(overrides "")

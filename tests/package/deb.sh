@@ -1,9 +1,9 @@
 #!/bin/sh
 # deb.sh DEB ARCHITECTURE VERSION NEEDS: the Debian package's contents,
 # control fields (Installed-Size as dpkg-gencontrol counts the files) and
-# what its programs need, its conffiles, its changelog (every entry of
-# packaging/changelog.in, as dpkg-parsechangelog reads it) and every time
-# in it (the top entry's), and lintian's verdict.
+# what its programs need, its conffiles, its changelog (packaging/changelog.in
+# as it is written, every entry as dpkg-parsechangelog reads it) and every
+# time in it (the top entry's), and lintian's verdict.
 #   NEEDS none: both programs need no library at all, and the package
 #               depends on nothing (the i386 package, for the PS/2's own
 #               Debian, dpkg 1.4 on)
@@ -106,15 +106,16 @@ else
 	fi
 fi
 # The changelog, as dpkg reads it: every entry of the source's, newest
-# first, the top one this version.
+# first, the top one this version; and the source's bytes as they are.
 gzip -dc "$work/root/usr/share/doc/quimbel/changelog.gz" >"$work/changelog"
 entries=$(dpkg-parsechangelog -l "$work/changelog" --all --format rfc822 -S Version | grep .) || entries=
-source_entries=$(sed -n 's/^quimbel (\([^)]*\)).*/\1/p' "$(dirname "$0")/../../packaging/changelog.in")
+changelog=$(dirname "$0")/../../packaging/changelog.in
+source_entries=$(sed -n 's/^quimbel (\([^)]*\)).*/\1/p' "$changelog")
 if [ "$entries" != "$source_entries" ] || [ "$(echo "$entries" | head -n 1)" != "$version" ] ||
-	[ "$(echo "$entries" | wc -l)" -lt 2 ] || grep -q "@[A-Z_]*@" "$work/changelog"; then
+	[ "$(echo "$entries" | wc -l)" -lt 2 ] || ! cmp -s "$changelog" "$work/changelog"; then
 	echo "dpkg-parsechangelog reads the entries '$(echo $entries)' (want '$(echo $source_entries)'," \
-		"newest $version), or the changelog holds an unfilled @NAME@:"
-	cat "$work/changelog"
+		"newest $version), or the changelog is not packaging/changelog.in as written:"
+	diff "$changelog" "$work/changelog" || true
 	fail=1
 fi
 # Every time in the package, the ar members' and both tar archives', is the

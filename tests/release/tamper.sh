@@ -4,13 +4,14 @@
 # tampering, each done to a fresh copy of it (a package rebuilt with
 # dpkg-deb -R and -b as a packager would, the diskette's copy of the i386
 # package and files updated with mcopy where they must agree): each is
-# refused with status 1, one line on stderr naming the file and what is
-# wrong, nothing on stdout, and no SHA256SUMS, within LIMIT_SECONDS and
-# LIMIT_KB of memory (the hostile archives below took gigabytes and
-# minutes, or a traceback, before the check bounded its reading). The untampered release
-# passes, silently and with the same SHA256SUMS as the release wrote, from
-# directories whose names mtools would read through a shell; an interrupted
-# check leaves nothing in its TMPDIR.
+# refused with status 1, one line of printable ASCII on stderr naming the
+# file and what is wrong, nothing on stdout, and no SHA256SUMS, within
+# LIMIT_SECONDS and LIMIT_KB of memory (the hostile archives below took
+# gigabytes and minutes, or a traceback, before the check bounded its
+# reading). The release carries its changelog as written. The untampered
+# release passes, silently and with the same SHA256SUMS as the release
+# wrote, from directories whose names mtools would read through a shell;
+# a signal ends the check with one line, leaving nothing behind.
 #   tamper.sh SOURCE WORK [CHECK]
 # CHECK, the copy's scripts/check-release by default, is the check to try
 # (an older one, to see which rows it let through).
@@ -29,6 +30,17 @@ version=$(sed -n 's/^project(quimbel VERSION \([0-9.]*\).*/\1/p' "$source/CMakeL
 copy=$work/sources
 check=${3:-$copy/scripts/check-release}
 "$(dirname -- "$0")/copy-sources.sh" "$source" "$copy"
+# An item holding what a template would fill in, which every download
+# must carry as written.
+changelog=$copy/packaging/changelog.in
+{
+	head -n 2 "$changelog"
+	printf '  * Thanks to @john@ for @CPACK_PACKAGE_NAME@.\n'
+	tail -n +3 "$changelog"
+} >"$work/changelog.in"
+mv "$work/changelog.in" "$changelog"
+GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null git -C "$copy" add packaging/changelog.in
+"$(dirname -- "$0")/commit.sh" "$copy" "an item holding @NAME@"
 release=$work/release
 "$copy/scripts/release" "$release" >"$work/release.log" 2>&1 || {
 	cat "$work/release.log"
@@ -52,6 +64,28 @@ netbsd_package=quimbel-$version.tgz
 source_tarball=quimbel-$version.tar.gz
 d=$work/doctored
 u=$work/unpacked
+
+# The changelog as written in both packages, and its item in the tarball's
+# and the zip's CHANGES: the packages' copy was once configured, and
+# '@john@' and '@CPACK_PACKAGE_NAME@' became '' and 'quimbel' there alone.
+for arch in i386 amd64; do
+	dpkg-deb --fsys-tarfile "$release/quimbel_${version}_$arch.deb" |
+		tar -xOf - ./usr/share/doc/quimbel/changelog.gz | gzip -dc >"$work/changelog"
+	cmp -s "$work/changelog" "$changelog" || {
+		echo "the $arch package's changelog is not packaging/changelog.in as written:"
+		diff "$changelog" "$work/changelog" || true
+		fail=1
+	}
+done
+for text in "$(tar -xzOf "$release/$tarball" "$top/CHANGES")" "$(unzip -p "$release/$zip" CHANGES.TXT)"; do
+	case $text in
+	*"Thanks to @john@ for @CPACK_PACKAGE_NAME@."*) ;;
+	*)
+		echo "a CHANGES of the release lacks 'Thanks to @john@ for @CPACK_PACKAGE_NAME@.'"
+		fail=1
+		;;
+	esac
+done
 
 # unpack ARCH: the package, as dpkg-deb -R gives it, in $u.
 unpack() {
@@ -251,9 +285,11 @@ with open(sys.argv[1], "wb") as out:
     out.write(packer.flush())' "$d/$tarball"
 }
 t_installed_size_ff() { field i386 's/^\(Installed-Size: \).*/\1\xff/'; }
-t_uid_root() {
-	# ./usr/sbin/quimbel's uid 1000, its owner's name still root.
-	python3 - "$d/$amd64" <<'EOF'
+# data_member ARCH CODE: the package's data.tar.gz made anew by CODE,
+# Python that turns body into a new body, such as retar gives: its members
+# again, each changed by change, then the (info, bytes) of added.
+data_member() {
+	python3 - "$d/quimbel_${version}_$1.deb" "$2" <<'EOF'
 import io, sys, tarfile
 path = sys.argv[1]
 data = open(path, "rb").read()
@@ -264,18 +300,54 @@ while position < len(data):
     members.append((header, data[position + 60:position + 60 + size]))
     position += 60 + size + size % 2
 header, body = members[-1]
-out = io.BytesIO()
-with tarfile.open(fileobj=io.BytesIO(body), mode="r:gz") as old, \
-        tarfile.open(fileobj=out, mode="w:gz", format=tarfile.GNU_FORMAT) as new:
-    for info in old.getmembers():
-        if info.name == "./usr/sbin/quimbel":
-            info.uid = 1000
-        new.addfile(info, old.extractfile(info) if info.isfile() else None)
-body = out.getvalue()
+
+
+def retar(change=lambda info: None, added=()):
+    out = io.BytesIO()
+    with tarfile.open(fileobj=io.BytesIO(body), mode="r:gz") as old, \
+            tarfile.open(fileobj=out, mode="w:gz", format=tarfile.GNU_FORMAT) as new:
+        for info in old.getmembers():
+            change(info)
+            new.addfile(info, old.extractfile(info) if info.isfile() else None)
+        for info, data in added:
+            new.addfile(info, io.BytesIO(data))
+    return out.getvalue()
+
+
+def member(name):
+    info = tarfile.TarInfo(name)
+    info.uname = info.gname = "root"
+    return info, b""
+
+
+exec(sys.argv[2])
 members[-1] = (header[:48] + b"%-10d" % len(body) + header[58:], body)
 with open(path, "wb") as file:
     file.write(b"!<arch>\n" + b"".join(h + b + b"\n" * (len(b) % 2) for h, b in members))
 EOF
+}
+t_uid_root() {
+	# ./usr/sbin/quimbel's uid 1000, its owner's name still root.
+	data_member amd64 'body = retar(lambda info: setattr(info, "uid", 1000) if info.name == "./usr/sbin/quimbel" else None)'
+}
+# Names that would print what is not the check's: a line of its own, an
+# escape sequence that sets the terminal's title, a megabyte.
+t_newline_name() { data_member amd64 'body = retar(added=[member("./usr/sbin/x\nscripts/check-release: fine")])'; }
+t_escape_name() {
+	unpack i386
+	printf 'x\n' >"$u/DEBIAN/$(printf '\033]0;PWNED\007')"
+	repack i386
+}
+t_long_name() { data_member amd64 'body = retar(added=[member("./usr/sbin/" + "x" * (1 << 20))])'; }
+# A gzip name field of 15 MiB in the package, which on the diskette's copy
+# would not fit: the package is named, not the diskette.
+t_gzip_name() { data_member i386 'body = body[:3] + bytes([body[3] | 8]) + body[4:10] + b"x" * (15 << 20) + b"\0" + body[10:]'; }
+# A Description of 400,000 lines, where reading a control took minutes.
+t_long_control() {
+	unpack i386
+	yes ' .' | head -n 400000 >"$work/dots"
+	sed -i '/^Description:/r '"$work/dots" "$u/DEBIAN/control"
+	repack i386
 }
 # The NetBSD tarball with the Linux program in it, which NetBSD does not
 # run; and the diskette's NetBSD folder with a doctored rc.d script.
@@ -358,12 +430,14 @@ row() { # row TAMPERING FILE WHAT: FILE named in the refusal, with WHAT
 	(ulimit -v "$LIMIT_KB" && exec timeout "$LIMIT_SECONDS" "$check" "$d" "$version") \
 		>"$work/check.out" 2>"$work/check.err" || status=$?
 	[ "$status" != 0 ] || let_through=$((let_through + 1))
+	# One line of printable ASCII, of a sane length, whatever the names.
 	if [ "$status" != 1 ] || [ -s "$work/check.out" ] || [ "$(wc -l <"$work/check.err")" != 1 ] ||
 		! grep -qF -- "$2" "$work/check.err" || ! grep -qF -- "$3" "$work/check.err" ||
+		LC_ALL=C grep -q '[^ -~]' "$work/check.err" || [ "$(wc -c <"$work/check.err")" -gt 600 ] ||
 		[ -e "$d/SHA256SUMS" ]; then
-		echo "check-release after $1 gave status $status (want 1, one line naming $2 with '$3', no SHA256SUMS;" \
-			"124 is over $LIMIT_SECONDS s):"
-		cat "$work/check.out" "$work/check.err"
+		echo "check-release after $1 gave status $status (want 1, one line of printable ASCII naming $2 with '$3'," \
+			"no SHA256SUMS; 124 is over $LIMIT_SECONDS s):"
+		cut -c 1-1000 "$work/check.out" "$work/check.err" | head -n 5 | cat -v
 		ls "$d"
 		fail=1
 	fi
@@ -405,6 +479,11 @@ row t_ar_negative_size "$i386's ar member debian-binary" "has the size '-60', no
 row t_gzip_bomb "$tarball" "unpacks to more than"
 row t_installed_size_ff "$i386's control" "is not UTF-8 text: byte FFh"
 row t_uid_root "$amd64" "holds ./usr/sbin/quimbel owned by uid 1000 (root), gid 0 (root)"
+row t_newline_name "$amd64 holds ./usr/sbin/x\\nscripts/check-release: fine," "which is not in dist/downloads.list"
+row t_escape_name "$i386's control archive holds ./\\x1b]0;PWNED\\x07," "which is not in dist/downloads.list"
+row t_long_name "$amd64 holds ./usr/sbin/xxxx" "xxxx, which is not in dist/downloads.list"
+row t_gzip_name "$i386's data.tar.gz" "has a name in its gzip header, which the build writes none of"
+row t_long_control "$i386's Description" "is not the build's"
 row t_netbsd_linux_program "$netbsd_tarball's quimbel" "has no NetBSD ident note, so NetBSD does not run it"
 row t_diskette_netbsd_rc "$diskette's NETBSD\\QUIMBEL.RC" "is not the NetBSD tarball's quimbel.rc"
 row t_netbsd_package_misordered "$netbsd_package" "holds +BUILD_INFO where dist/downloads.list gives +INSTALL"
@@ -442,27 +521,57 @@ for name in 'o$(touch PWNED)' 'a?b' 'b`touch PWNED`' 'o;touch PWNED' '*'; do
 	rm -rf "$work/names/$name"
 done
 
-# An interrupt at any point, sent to the check's process group as a
-# terminal sends it, leaves nothing in TMPDIR: the old check left the
-# dpkg-deb.XXXXXX of a dpkg-deb killed halfway there.
+# A signal at any point, sent to the check's process group as a terminal
+# sends it, ends it within seconds with one line and the signal's status,
+# no SHA256SUMS, nothing in its TMPDIR and none of its tools left running
+# (found by the TMPDIR the check gives them); or, once it has ended, finds
+# it done. The old check left a dpkg-deb.XXXXXX in TMPDIR, hung with a
+# zombie mcopy, gave tracebacks, or wrote SHA256SUMS after a signal. Held
+# back until it starts, in a session of its own, with INT heeded, which
+# sh ignores for a command it starts with &: the first delay is always
+# within the check.
 mkdir "$work/tmp"
 cp -R "$release" "$work/interrupted"
-for delay in 0.05 0.1 0.15 0.2 0.25 0.3 0.35 0.4; do
-	for signal in INT TERM HUP; do
-		# A group of its own, and INT heeded, which sh ignores for a command
-		# it starts with &.
-		TMPDIR=$work/tmp python3 -c 'import os, signal, sys
-signal.signal(signal.SIGINT, signal.SIG_DFL)
-os.setpgid(0, 0)
-os.execv(sys.argv[1], sys.argv[1:])' "$check" "$work/interrupted" "$version" >/dev/null 2>&1 &
+rm "$work/interrupted/SHA256SUMS"
+for pair in HUP:129 INT:130 TERM:143; do
+	signal=${pair%:*}
+	number=${pair#*:}
+	for delay in 0.01 0.05 0.1 0.15 0.2 0.25 0.3 0.4; do
+		TMPDIR=$work/tmp env --default-signal=INT --block-signal=HUP,INT,TERM setsid "$check" \
+			"$work/interrupted" "$version" >"$work/check.out" 2>"$work/check.err" &
+		pid=$!
 		sleep "$delay"
-		kill -s "$signal" -- "-$!" 2>/dev/null || true
-		wait $! 2>/dev/null || true
-		if [ -n "$(ls -A "$work/tmp")" ]; then
-			echo "check-release, sent $signal after $delay s, left in its TMPDIR: $(ls -A "$work/tmp")"
+		sent=0
+		! kill -s "$signal" -- "-$pid" 2>/dev/null || sent=1
+		rm -f "$work/hung"
+		(sleep 10 && kill -s KILL -- "-$pid" 2>/dev/null && : >"$work/hung") &
+		watchdog=$!
+		status=0
+		wait "$pid" || status=$?
+		kill "$watchdog" 2>/dev/null || true
+		left=$(grep -lsaF "TMPDIR=$work/tmp/" /proc/[0-9]*/environ || true)
+		what="check-release, sent $signal after $delay s"
+		if [ -e "$work/hung" ]; then
+			echo "$what, still ran 10 s later"
+			fail=1
+		elif [ "$status" = 0 ] && { [ "$sent" = 0 ] || [ "$delay" != 0.01 ]; } && [ ! -s "$work/check.err" ] &&
+			[ -e "$work/interrupted/SHA256SUMS" ]; then
+			: # done before the signal came, or none was sent
+		elif [ "$status" != "$number" ] || [ "$(wc -l <"$work/check.err")" != 1 ] ||
+			[ "$(cat "$work/check.err")" != "scripts/check-release: stopped by SIG$signal: no SHA256SUMS written" ] ||
+			[ -e "$work/interrupted/SHA256SUMS" ] || [ -e "$work/interrupted/SHA256SUMS.new" ]; then
+			echo "$what, gave status $status (want $number, one line 'stopped by SIG$signal'," \
+				"and no SHA256SUMS):"
+			head -n 5 "$work/check.err"
+			ls "$work/interrupted"
+			fail=1
+		fi
+		if [ -n "$(ls -A "$work/tmp")" ] || [ -n "$left" ]; then
+			echo "$what, left in its TMPDIR: $(ls -A "$work/tmp"); tools running: $left"
 			rm -rf "${work:?}/tmp/"*
 			fail=1
 		fi
+		rm -f "$work/interrupted/SHA256SUMS"
 	done
 done
 exit $fail

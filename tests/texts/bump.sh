@@ -33,7 +33,7 @@ copy=$work/copy
 sed -i "s/^project(quimbel VERSION $old /project(quimbel VERSION $new /" "$copy/CMakeLists.txt"
 {
 	printf 'quimbel (%s) unstable; urgency=medium\n\n  * A change.\n\n' "$new"
-	printf ' -- @CPACK_DEBIAN_PACKAGE_MAINTAINER@  %s\n\n' "$stamp"
+	printf ' -- A Maintainer <a@example.org>  %s\n\n' "$stamp"
 	cat "$source/packaging/changelog.in"
 } >"$copy/packaging/changelog.in"
 configure() {

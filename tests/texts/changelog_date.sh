@@ -13,14 +13,17 @@ rm -rf "$work"
 mkdir -p "$work"
 fail=0
 
-# entry VERSION DATE [BELOW-VERSION BELOW-DATE]: a changelog whose top
-# entry is VERSION at DATE, with an older one under it (0.9 of 1970 unless
-# given); its item holds what a CMake list reads as its own.
+# entry VERSION DATE [BELOW-VERSION BELOW-DATE [THIRD-VERSION THIRD-DATE]]:
+# a changelog whose top entry is VERSION at DATE, with an older one under
+# it (0.9 of 1970 unless given), and a third under that where given; its
+# item holds what a CMake list reads as its own, and an @NAME@ that is
+# text like any other.
 entry() {
-	printf 'quimbel (%s) unstable; urgency=medium\n\n  * A change [in a; list.\n\n -- A Maintainer <a@example.org>  %s\n\n' \
-		"$1" "$2"
+	printf 'quimbel (%s) unstable; urgency=medium\n\n  * A change [in a; list, for @john@.\n\n' "$1"
+	printf ' -- A Maintainer <a@example.org>  %s\n\n' "$2"
 	printf 'quimbel (%s) unstable; urgency=medium\n\n  * Before.\n\n' "${3:-0.9}"
 	printf ' -- A Maintainer <a@example.org>  %s\n' "${4:-Thu, 01 Jan 1970 00:00:00 +0000}"
+	[ -z "${5-}" ] || printf '\nquimbel (%s) unstable; urgency=low\n\n  * Older.\n\n -- A <a@example.org>  %s\n' "$5" "$6"
 }
 read_time() {
 	"$cmake" -DQUIMBEL_CHANGELOG="$work/changelog" -DPROJECT_VERSION="${1:-1.0.1}" -P "$reader" 2>&1
@@ -49,9 +52,10 @@ got=$(read_time 1.0.10) || got="failed: $got"
 
 # What it must refuse, each with the words that say why and the line it
 # names (the top entry's heading is line 1, its trailer line 5, the entry
-# below's trailer line 11).
-while IFS='|' read -r version date why below_version below_date; do
-	entry "$version" "$date" "$below_version" "$below_date" >"$work/changelog"
+# below's heading line 7 and trailer line 11, a third entry's 13 and 17):
+# the order holds all the way down, not for the top two alone.
+while IFS='|' read -r version date why below_version below_date third_version third_date; do
+	entry "$version" "$date" "$below_version" "$below_date" "$third_version" "$third_date" >"$work/changelog"
 	if got=$(read_time); then
 		echo "'$version' at '$date' gives '$got' (want a refusal naming '$why')"
 		fail=1
@@ -78,7 +82,10 @@ done <<'TABLE'
 1.0.1|Wed, 23 Dec 2026 00:00:00 +0000|changelog:5: the top entry's date is not later|1.0.0|Thu, 24 Dec 2026 00:00:00 +0000
 1.0.1|Thu, 24 Dec 2026 00:00:00 +0000|changelog:1: the top entry's version 1.0.1 is not greater than 1.0.1|1.0.1|Tue, 22 Dec 2026 00:00:00 +0000
 1.0.1|Thu, 24 Dec 2026 00:00:00 +0000|is not greater than 1.0.1.0|1.0.1.0|Tue, 22 Dec 2026 00:00:00 +0000
-1.0.1|Thu, 24 Dec 2026 00:00:00 +0000|changelog:11: the entry below's date is a Tue, not a Wed|1.0.0|Wed, 22 Dec 2026 00:00:00 +0000
+1.0.1|Thu, 24 Dec 2026 00:00:00 +0000|changelog:11: entry 2's date is a Tue, not a Wed|1.0.0|Wed, 22 Dec 2026 00:00:00 +0000
+1.0.1|Thu, 24 Dec 2026 00:00:00 +0000|changelog:7: entry 2's version 1.0.0.2 is not greater than 1.0.0.3, the entry below's (line 13)|1.0.0.2|Wed, 23 Dec 2026 00:00:00 +0000|1.0.0.3|Tue, 22 Dec 2026 00:00:00 +0000
+1.0.1|Sat, 02 Jan 2027 00:00:00 +0000|changelog:11: entry 2's date is not later than the entry below's (line 17)|1.0.0.2|Fri, 01 Jan 2027 00:00:00 +0000|1.0.0.1|Tue, 01 Jan 2030 00:00:00 +0000
+1.0.1|Thu, 24 Dec 2026 00:00:00 +0000|changelog:17: entry 3's date is a Tue, not a Mon|1.0.0.2|Wed, 23 Dec 2026 00:00:00 +0000|1.0.0.1|Mon, 22 Dec 2026 00:00:00 +0000
 TABLE
 # Changelogs of no entry one could date: no heading, and a top entry whose
 # trailer is missing, where the entry below's would be taken for its own.
@@ -94,5 +101,6 @@ done <<TABLE
 A change with no heading.\n|changelog:1: the first line is 'A change with no heading.', not 'quimbel (VERSION)
 ${heading}quimbel (1.0.0) unstable; urgency=low\n\n  * b\n\n -- A <a@example.org>  Thu, 24 Dec 2026 00:00:00 +0000\n|changelog:1: the entry for 1.0.1 has no ' -- ' line
 $heading|changelog:1: the top entry has no last line
+${heading} -- @CPACK_DEBIAN_PACKAGE_MAINTAINER@  Thu, 24 Dec 2026 00:00:00 +0000\n|changelog:5: the top entry's last line names @CPACK_DEBIAN_PACKAGE_MAINTAINER@, which no build fills in
 TABLE
 exit $fail
