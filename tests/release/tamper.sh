@@ -11,7 +11,8 @@
 # reading). The release carries its changelog as written. The untampered
 # release passes, silently and with the same SHA256SUMS as the release
 # wrote, from directories whose names mtools would read through a shell;
-# a signal ends the check with one line, leaving nothing behind.
+# a signal ends the check, and the release, with one line, leaving nothing
+# behind.
 #   tamper.sh SOURCE WORK [CHECK]
 # CHECK, the copy's scripts/check-release by default, is the check to try
 # (an older one, to see which rows it let through).
@@ -573,5 +574,26 @@ for pair in HUP:129 INT:130 TERM:143; do
 		fi
 		rm -f "$work/interrupted/SHA256SUMS"
 	done
+done
+
+# The release itself, sent INT in its builds, its source tarball's making
+# and its check: one line of its own, never a traceback nor a line its
+# trap wrote into a build's log, and no SHA256SUMS; or done, whole.
+for delay in 0.05 0.6 2; do
+	rm -rf "$work/stopped"
+	env --default-signal=INT setsid "$copy/scripts/release" "$work/stopped" >"$work/stopped.out" 2>&1 &
+	pid=$!
+	sleep "$delay"
+	kill -s INT -- "-$pid" 2>/dev/null || true
+	status=0
+	wait "$pid" || status=$?
+	if [ "$status" = 0 ] && [ -e "$work/stopped/SHA256SUMS" ]; then
+		: # done before the signal came
+	elif [ "$status" = 0 ] || [ "$(cat "$work/stopped.out")" != "scripts/release: stopped by a signal: no SHA256SUMS written" ] ||
+		[ -e "$work/stopped/SHA256SUMS" ]; then
+		echo "scripts/release, sent INT after $delay s, gave status $status (want 1, one line 'stopped by a signal', no SHA256SUMS):"
+		head -n 5 "$work/stopped.out"
+		fail=1
+	fi
 done
 exit $fail
