@@ -21,7 +21,7 @@ start | restart | force-reload)
 	}
 	{ test -x $program || { program=/usr/sbin/quimbel && test -x $program; }; } &&
 		fault=type && test -f $settings && fault=size &&
-		size=$(LC_ALL=C dd if=$settings of=/dev/null ibs=2 obs=386 count=193 2>&1) || :
+		size=$(LC_ALL=C dd if=$settings of=/dev/null ibs=2 count=193 2>&1) || :
 	case $fault:$size in
 	size:193+* | size:192+1*) ;;
 	size:[0123456789]*+[01]\ records\ in*)
