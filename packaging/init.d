@@ -92,7 +92,9 @@ esac
 #   export PORT (PORT alone is a command). Set twice to one port, it is
 #   that port; to two, none.
 # - A NUL, which no sh shows, shows in the count of bytes, so every line
-#   is read, those past a wrong one as comments, before one is named.
+#   is read, those past a wrong one as comments (skip), before one is
+#   named. Lines are counted in dots, the ninth seen by its pattern: no
+#   $(( )) a line, the dearest thing bash 2 does. port is - until set.
 case ${1:-} in
 start | restart | force-reload)
 	say() {
