@@ -7,8 +7,10 @@ bash 2.01.1, 2.02.1, 2.03 and 2.05a, dash 0.5.2 and busybox 0.60's ash.
 Every case wants the same of every shell.
 
 Each run has a private mount namespace of its own (ctest runs this only
-where one can be had: the mounts: need of tests/needs.sh) and a PATH that
-leads to dd and echo alone, as /bin holds them before /usr is mounted, in which
+where one can be had: the mounts: need of tests/needs.sh), where /usr/bin's
+test and [ cannot run, as before /usr is mounted, and is handed a PATH that
+leads to dd and echo alone (or an empty or a hostile one: the script sets
+its own), and some run under sh -e or SHELLOPTS=errexit; in the namespace
 /etc/default/quimbel is the case's setting (a file, or something else
 there: a FIFO, a directory, a device, a symlink; or gone), /sbin/quimbel
 the package's hardware build, its emulated build (whose confirmation and
@@ -49,8 +51,8 @@ USAGE = "Usage: /etc/init.d/quimbel {start|stop|restart|force-reload|status}\n"
 STATUS = "quimbel: status unknown: the board's setting cannot be read without touching its ports\n"
 NOT_A_FILE = "quimbel: %s is not a regular file; no port was touched\n" % SETTINGS
 UNREADABLE = "quimbel: %s cannot be read; no port was touched\n" % SETTINGS
-TOO_LARGE = "quimbel: %s is larger than 4096 bytes; no port was touched\n" % SETTINGS
-TOO_LONG = "quimbel: %s has more than 100 lines; no port was touched\n" % SETTINGS
+TOO_LARGE = "quimbel: %s is larger than 384 bytes; no port was touched\n" % SETTINGS
+TOO_LONG = "quimbel: %s has more than 8 lines; no port was touched\n" % SETTINGS
 NUL = "quimbel: %s holds a NUL byte; no port was touched\n" % SETTINGS
 MISSING = "quimbel: no /sbin/quimbel nor /usr/sbin/quimbel to run; no port was touched\n"
 # Written by a setting's command, were it run.
@@ -89,6 +91,11 @@ def shipped_port_line(shipped):
 
 
 MEGABYTE = 1 << 20
+# How a case runs, where not as the boot does.
+ERREXIT = {"options": ["-e"]}
+SHELLOPTS = {"env": ["SHELLOPTS=errexit"]}
+# A PATH whose dd, test, [ and echo would write RAN.
+HOSTILE = {"path": "hostile"}
 # (what the case is, the settings file: its text, a function of the shipped
 #  text, SHIPPED, GONE or what to make instead; the program, /proc/mca/pos
 #  planted, the script's argument, what it must write: a text, texts it may
@@ -107,10 +114,24 @@ CASES = [
     ("378 and a comment", "PORT=378 # the transfer cable\n", "emulated", False, "start", ("runs", "378"), 0),
     ("378 exported", "export PORT=378\n", "emulated", False, "start", ("runs", "378"), 0),
     ("278, then exported", "PORT=278\nexport PORT\n", "emulated", False, "start", ("runs", "278"), 0),
-    ("blanks and tabs round it, quoted in pieces", " \t export \t PORT=3\"7\"'8'\t# the cable \t\n", "emulated",
+    ("blanks and tabs round it, quoted", " \t export \t PORT='378'\t# the cable \t\n", "emulated",
      False, "start", ("runs", "378"), 0),
+    ("exported, quoted, and a comment", "export PORT=\"278\" # the cable\n", "emulated", False, "start",
+     ("runs", "278"), 0),
+    ("a comment indented", "\t # the cable\nPORT=378\n", "emulated", False, "start", ("runs", "378"), 0),
+    # Any byte in a comment, which is never shown.
+    ("a comment line of an escape and a CR", "#\x1b[2J\r\nPORT=378\n", "emulated", False, "start",
+     ("runs", "378"), 0),
+    ("a comment after it of UTF-8 and a CR", "PORT=378 # caf\xc3\xa9\r\n", "emulated", False, "start",
+     ("runs", "378"), 0),
     ("empty and a comment", "PORT= # none yet\n", "emulated", False, "start", "", 0),
     ("empty, quoted", "PORT=\"\"\n", "emulated", False, "start", "", 0),
+    # busybox 0.60's ash once aborted on these.
+    ("empty, quoted, exported", "export PORT=\"\"\n", "emulated", False, "start", "", 0),
+    ("empty, single-quoted, exported", "export PORT=''\n", "emulated", False, "start", "", 0),
+    ("empty, exported, and a comment", "export PORT= #\n", "emulated", False, "start", "", 0),
+    ("empty, quoted, exported, then 378", "export PORT=\"\"\nPORT=378\n", "emulated", False, "start",
+     twice("", 1, "378", 2), 0),
     ("the same port twice", "PORT=378\nPORT=\"378\"\n", "emulated", False, "start", ("runs", "378"), 0),
     ("the last setting counts", "PORT=278\nPORT=378\n", "emulated", False, "start", twice("278", 1, "378", 2), 0),
     ("emptied again", "PORT=378\nPORT=\n", "emulated", False, "start", twice("378", 1, "", 2), 0),
@@ -125,6 +146,8 @@ CASES = [
     ("a comment with no blank before it", "PORT=378#x\n", "emulated", False, "start", malformed(1), 0),
     ("0378", "PORT=0378\n", "emulated", False, "start", malformed(1), 0),
     ("a stray quote", "PORT=\"378\n", "emulated", False, "start", malformed(1), 0),
+    ] + [("quoted otherwise: %s" % value, "PORT=%s\n" % value, "emulated", False, "start", malformed(1), 0)
+         for value in ("3\"7\"'8'", "\"3\"78", "\"\"378", "\"'378'\"", "'378\"", "\"378\"x", "\"37 8\"")] + [
     ("blanks round the =", "PORT = 378\n", "emulated", False, "start", malformed(1), 0),
     ("empty, then a command named 378", "PORT= 378\n", "emulated", False, "start", malformed(1), 0),
     ("a malformed line before a good one", "port=378\nPORT=378\n", "emulated", False, "start",
@@ -162,14 +185,18 @@ CASES = [
     ("a NUL in a comment after it", "PORT=378\n# \x00\n", "emulated", False, "start", NUL, 0),
     ("a NUL after a malformed line", "PORT=x\n\x00\n", "emulated", False, "start", NUL, 0),
     ("a NUL alone, no line end", "PORT=378\n\x00", "emulated", False, "start", NUL, 0),
-    ("4096 bytes", "PORT=378\n" + "#" * 4086 + "\n", "emulated", False, "start", ("runs", "378"), 0),
-    ("4097 bytes", "PORT=378\n" + "#" * 4087 + "\n", "emulated", False, "start", TOO_LARGE, 0),
-    ("one line of 4096 bytes", "PORT=" + "1" * 4091, "emulated", False, "start", malformed(1), 0),
+    # dd counts in reads of two bytes: an odd count too.
+    ("383 bytes", "PORT=378\n" + "#" * 373 + "\n", "emulated", False, "start", ("runs", "378"), 0),
+    ("384 bytes", "PORT=378\n" + "#" * 374 + "\n", "emulated", False, "start", ("runs", "378"), 0),
+    ("385 bytes", "PORT=378\n" + "#" * 375 + "\n", "emulated", False, "start", TOO_LARGE, 0),
+    ("386 bytes", "PORT=378\n" + "#" * 376 + "\n", "emulated", False, "start", TOO_LARGE, 0),
+    ("one line of 384 bytes", "PORT=" + "1" * 379, "emulated", False, "start", malformed(1), 0),
+    ("383 bytes and a NUL", "PORT=378\n" + "#" * 372 + "\x00\n", "emulated", False, "start", NUL, 0),
     ("10 MB in one line", "PORT=" + "A" * (10 * MEGABYTE) + "\n", "emulated", False, "start", TOO_LARGE, 0),
     ("10 million empty lines", "\n" * (10 * MEGABYTE), "emulated", False, "start", TOO_LARGE, 0),
-    ("100 lines", "#\n" * 99 + "PORT=278\n", "emulated", False, "start", ("runs", "278"), 0),
-    ("101 lines", "#\n" * 100 + "PORT=278\n", "emulated", False, "start", TOO_LONG, 0),
-    ("101 lines, the first malformed", "PORT=x\n" + "\n" * 100, "emulated", False, "start", TOO_LONG, 0),
+    ("8 lines", "#\n" * 7 + "PORT=278\n", "emulated", False, "start", ("runs", "278"), 0),
+    ("9 lines", "#\n" * 8 + "PORT=278\n", "emulated", False, "start", TOO_LONG, 0),
+    ("9 lines, the first malformed", "PORT=x\n" + "\n" * 8, "emulated", False, "start", TOO_LONG, 0),
     ("a FIFO", FIFO, "emulated", False, "start", NOT_A_FILE, 0),
     ("a directory", DIRECTORY, "emulated", False, "start", NOT_A_FILE, 0),
     ("a symlink to /dev/zero", TO_DEV_ZERO, "emulated", False, "start", NOT_A_FILE, 0),
@@ -189,14 +216,40 @@ CASES = [
     ("reload", "PORT=378\n", "emulated", False, "reload", USAGE, 3),
     ("reload, program gone", "PORT=378\n", None, False, "reload", USAGE, 3),
     ("no argument", "PORT=378\n", "emulated", False, None, USAGE, 3),
+    # Run as sh -e runs it, and as bash does with SHELLOPTS=errexit
+    # exported: a command that fails must not end it.
+    ("set -e, as shipped", SHIPPED, "emulated", False, "start", "", 0, ERREXIT),
+    ("set -e, 378", "PORT=378\n", "emulated", False, "start", ("runs", "378"), 0, ERREXIT),
+    ("set -e, no Micro Channel bus", "PORT=378\n", "hardware", False, "start", messages.NO_MICRO_CHANNEL_BUS, 0,
+     ERREXIT),
+    ("set -e, malformed", "PORT=378h\n", "emulated", False, "start", malformed(1), 0, ERREXIT),
+    ("set -e, set twice", "PORT=278\nPORT=378\n", "emulated", False, "start", twice("278", 1, "378", 2), 0,
+     ERREXIT),
+    ("set -e, a NUL", "PORT=3\x0078\n", "emulated", False, "start", NUL, 0, ERREXIT),
+    ("set -e, 9 lines", "#\n" * 9, "emulated", False, "start", TOO_LONG, 0, ERREXIT),
+    ("set -e, 385 bytes", "#" * 384 + "\n", "emulated", False, "start", TOO_LARGE, 0, ERREXIT),
+    ("set -e, a FIFO", FIFO, "emulated", False, "start", NOT_A_FILE, 0, ERREXIT),
+    ("set -e, a file the script may not read", UNREADABLE_FILE, "emulated", False, "start", UNREADABLE, 0,
+     ERREXIT),
+    ("set -e, program removed", "PORT=378\n", None, False, "start", "", 0, ERREXIT),
+    ("set -e, program missing, installed", "PORT=378\n", "missing", False, "start", MISSING, 0, ERREXIT),
+    ("SHELLOPTS=errexit, 378", "PORT=378\n", "emulated", False, "start", ("runs", "378"), 0, SHELLOPTS),
+    ("SHELLOPTS=errexit, malformed", "export PORT=x\n", "emulated", False, "start", malformed(1), 0, SHELLOPTS),
+    # The script's own PATH, whatever the boot hands it.
+    ("PATH empty, as shipped", SHIPPED, "emulated", False, "start", "", 0, {"path": ""}),
+    ("PATH empty, 378", "PORT=378\n", "emulated", False, "start", ("runs", "378"), 0, {"path": ""}),
+    ("a hostile PATH, 278", "PORT=278\n", "emulated", False, "start", ("runs", "278"), 0, HOSTILE),
+    ("a hostile PATH, a FIFO", FIFO, "emulated", False, "start", NOT_A_FILE, 0, HOSTILE),
 ]
 
 
-def in_namespace(settings, made, program, installed, evidence, argv, path=None):
+def in_namespace(settings, made, program, installed, evidence, argv, env=None, hidden=None):
     """argv in a mount namespace of its own with the case's files in place,
-    under setpriv, with PATH path if given; then what it left in
-    /etc/default but the setting, if anything, is told. Over /proc,
-    /proc/self still leads to a real proc."""
+    /usr/bin's test and [ hidden behind hidden, a file nothing can run, as
+    they are not there before /usr is mounted, under setpriv, with the
+    environment env if given; then what it left in /etc/default but the
+    setting, if anything, is told. Over /proc, /proc/self still leads to a
+    real proc."""
     setup = [
         'mount -t tmpfs settings /etc/default',
         '[ -z "$1" ] || cp "$1" /etc/default/quimbel',
@@ -207,7 +260,8 @@ def in_namespace(settings, made, program, installed, evidence, argv, path=None):
         '[ "$4" != yes ] || : >/var/lib/dpkg/info/quimbel.postinst',
         '[ "$5" != yes ] || { mount -t tmpfs evidence /proc && mkdir /proc/mca && : >/proc/mca/pos && '
         'mkdir /proc/real && mount -t proc proc /proc/real && ln -s real/self /proc/self; }',
-        'shift 5',
+        '[ -z "$6" ] || { mount --bind "$6" /usr/bin/test && mount --bind "$6" "/usr/bin/["; }',
+        'shift 6',
         'status=0',
         '"$@" || status=$?',
         'left=$(ls -A /etc/default | grep -vx quimbel) || true',
@@ -217,7 +271,7 @@ def in_namespace(settings, made, program, installed, evidence, argv, path=None):
     drop = NO_RAWIO_NOR_DAC if made == UNREADABLE_FILE else NO_RAWIO
     return (["/usr/bin/unshare", "--mount", "--", "/bin/sh", "-ec", "\n".join(setup), "sh",
              settings or "", made[0] if made else "", program or "", "yes" if installed else "no",
-             "yes" if evidence else "no"] + drop + (["/usr/bin/env", "PATH=" + path] if path else []) + argv)
+             "yes" if evidence else "no", hidden or ""] + drop + (["/usr/bin/env"] + env if env else []) + argv)
 
 
 def run(argv):
@@ -239,8 +293,7 @@ def main():
         os.makedirs(era)
         subprocess.run(["tar", "-xzf", sys.argv[3], "-C", era], check=True)
         shells = [[os.path.join(era, shell[0])] + shell[1:] for shell in ERA_SHELLS]
-    # The shell's PATH: what the script may run from it, and no /usr/bin,
-    # whose test would do for busybox 0.60's ash that has none.
+    # The PATH the boot hands the script: what it may run, and no /usr/bin.
     root_bin = os.path.join(work, "bin")
     os.makedirs(root_bin)
     for tool in ("dd", "echo"):
@@ -255,7 +308,18 @@ def main():
     programs = {"hardware": hardware,
                 "emulated": os.path.join(root, "usr/bin/quimbel-emulated"), None: None, "missing": None}
     failures = []
-    for number, (case, settings, program, evidence, action, want, want_status) in enumerate(CASES):
+    hostile = os.path.join(work, "hostile")
+    os.makedirs(hostile)
+    for tool in ("dd", "test", "[", "echo"):
+        with open(os.path.join(hostile, tool), "w") as f:
+            f.write("#!/bin/sh\n: >%s\n" % RAN)
+        os.chmod(os.path.join(hostile, tool), 0o755)
+    hidden = os.path.join(work, "not-a-program")
+    open(hidden, "w").close()
+    for number, (case, settings, program, evidence, action, want, want_status, *how) in enumerate(CASES):
+        how = how[0] if how else {}
+        search = how.get("path", root_bin)
+        env = ["PATH=" + (hostile + ":/bin" if search == "hostile" else search)] + how.get("env", [])
         path = None
         made = None
         installed = program is not None
@@ -278,8 +342,8 @@ def main():
             if status != 0 or not want:
                 failures.append("%s: the program itself gave status %s and %r" % (case, status, want))
         for shell in shells:
-            argv = shell + [script] + ([action] if action else [])
-            status, said = run(in_namespace(path, made, programs[program], installed, evidence, argv, root_bin))
+            argv = shell + how.get("options", []) + [script] + ([action] if action else [])
+            status, said = run(in_namespace(path, made, programs[program], installed, evidence, argv, env, hidden))
             if status != want_status or said not in (want if isinstance(want, list) else [want]):
                 failures.append("%s (%s): status %s and\n%s(want %d and\n%s)"
                                 % (case, " ".join(shell), status, said[:1000], want_status, want))
