@@ -16,7 +16,7 @@ start | restart | force-reload)
 	PATH=/sbin:/bin LC_ALL=C IFS=" 	
 " program=/sbin/quimbel settings=/etc/default/quimbel fault=program size=
 	set -f
-	test -d / 2>/dev/null || test() {
+	{ test -d /; } 2>/dev/null || test() {
 		/bin/busybox test "$@"
 	}
 	{ test -x $program || { program=/usr/sbin/quimbel && test -x $program; }; } &&
