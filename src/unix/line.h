@@ -1,8 +1,8 @@
 // A line of text put together before it goes out, so that it takes one
 // write and nothing from another writer can land inside it. No C library:
 // the library-free layers and the NetBSD one use it too.
-#ifndef QUIMBEL_LINUX_LINE_H
-#define QUIMBEL_LINUX_LINE_H
+#ifndef QUIMBEL_UNIX_LINE_H
+#define QUIMBEL_UNIX_LINE_H
 
 #include "../quimbel.h"
 
