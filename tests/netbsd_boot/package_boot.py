@@ -16,7 +16,8 @@ two side by side; QEMU's console and port trace are the witness.
   message's command followed word for word; pkg_add -u to the next version
   (made here by the build's own package script) keeps that script, and
   with PKG_RCD_SCRIPTS=YES to the one after replaces it with the new
-  version's; a script of the user's own is never replaced nor removed.
+  version's; a script of the user's own, or the tarball's installed by
+  hand before the package, is never replaced nor removed.
 
 Every console line between the test's marks is compared whole.
 
@@ -62,11 +63,15 @@ def status(label):
     return 'echo "after-boot: %s: status $?"' % label
 
 
+def package_member(path, member):
+    with tarfile.open(path) as archive:
+        return archive.extractfile(member).read()
+
+
 def package_texts(path):
     """+CONTENTS's @name and +DISPLAY of the package at path."""
-    with tarfile.open(path) as archive:
-        contents = archive.extractfile("+CONTENTS").read().decode()
-        display = archive.extractfile("+DISPLAY").read().decode()
+    contents = package_member(path, "+CONTENTS").decode()
+    display = package_member(path, "+DISPLAY").decode()
     return re.search(r"^@name (\S+)$", contents, re.M).group(1), display
 
 
@@ -119,7 +124,8 @@ def diskette_root(name, display):
 
 def file_root(names, display):
     """One boot: without PKG_RCD_SCRIPTS, the message followed; an upgrade
-    without it and one with it; a script of the user's own."""
+    without it and one with it; a script of the user's own, and one
+    installed by hand before the package, each kept."""
     copy = [line.strip() for line in display.splitlines() if line.strip().startswith("cp ")]
     if len(copy) != 1:
         sys.exit("the package's message gives %d cp commands, not one: %r" % (len(copy), display))
@@ -140,6 +146,12 @@ def file_root(names, display):
         "PKG_RCD_SCRIPTS=YES pkg_delete quimbel", status("pkg_delete"),
         "cat /etc/rc.d/quimbel",
         "rm /etc/rc.d/quimbel",
+        # README's install by hand, the same bytes as the package's
+        "install -m 555 /root/quimbel.rc /etc/rc.d/quimbel",
+        "PKG_RCD_SCRIPTS=YES pkg_add /root/quimbel.tgz", status("pkg_add over the one by hand"),
+        "PKG_RCD_SCRIPTS=YES pkg_delete quimbel", status("pkg_delete"),
+        "cmp /root/quimbel.rc /etc/rc.d/quimbel", status("cmp"),
+        "rm /etc/rc.d/quimbel",
         LEFT,
     ])
     want = "".join([
@@ -156,6 +168,9 @@ def file_root(names, display):
         THERE, display, "pkg_add over the user's: status 0\n",
         NOT_OURS, "pkg_delete: status 0\n",
         "# the user's own\n",
+        THERE, display, "pkg_add over the one by hand: status 0\n",
+        NOT_OURS, "pkg_delete: status 0\n",
+        "cmp: status 0\n",
         "checked what is left\n",
     ])
     return commands, want
@@ -211,6 +226,7 @@ def main():
     file_overlay = netbsd_boot.make_overlay(kit, os.path.join(work, "file"), rc_conf, [
         ("root/quimbel.tgz", this, 0o644), ("root/next.tgz", read(upgrades[0]), 0o644),
         ("root/after-next.tgz", read(upgrades[1]), 0o644),
+        ("root/quimbel.rc", package_member(package, "share/examples/rc.d/quimbel"), 0o644),
         ("etc/after-boot", netbsd_boot.after_boot(file_commands), 0o555)])
     file_image = os.path.join(work, "file.img")
     netbsd_boot.make_root(kit, file_image, [file_overlay])
