@@ -35,9 +35,9 @@ start | restart | force-reload)
 				case $line in *\#*) line=${line%%\#*}\# ;; esac
 				case $line in *[!\	\ -~]*) line=- ;; esac
 				set -- $line
-				case $1 in export) shift ;; PORT) set -- - ;; "" | \#*) set -- PORT ;; esac
-				case $2 in [!\#]*) set -- - ;; esac
-				case $1 in
+				case ${1-} in export) shift ;; PORT) set -- - ;; "" | \#*) set -- PORT ;; esac
+				case ${2-} in [!\#]*) set -- - ;; esac
+				case ${1-} in
 				PORT) value=$port ;;
 				PORT=378 | PORT=\"378\" | PORT=\'378\') value=378 ;;
 				PORT=278 | PORT=\"278\" | PORT=\'278\') value=278 ;;

@@ -10,7 +10,7 @@ Each run has a private mount namespace of its own (ctest runs this only
 where one can be had: the mounts: need of tests/needs.sh), where /usr/bin has
 no test nor [, as before /usr is mounted, and is handed a PATH that
 leads to dd and echo alone (or an empty or a hostile one: the script sets
-its own), and some run under sh -e or SHELLOPTS=errexit; in the namespace
+its own), and some run under sh -e, sh -u or SHELLOPTS; in the namespace
 /etc/default/quimbel is the case's setting (a file, or something else
 there: a FIFO, a directory, a device, a symlink; or gone), /sbin/quimbel
 the package's hardware build, its emulated build (whose confirmation and
@@ -94,6 +94,7 @@ MEGABYTE = 1 << 20
 # How a case runs, where not as the boot does.
 ERREXIT = {"options": ["-e"]}
 SHELLOPTS = {"env": ["SHELLOPTS=errexit"]}
+NOUNSET = {"options": ["-u"]}
 # A PATH whose dd, test, [ and echo would write RAN.
 HOSTILE = {"path": "hostile"}
 # (what the case is, the settings file: its text, a function of the shipped
@@ -235,6 +236,18 @@ CASES = [
     ("set -e, program missing, installed", "PORT=378\n", "missing", False, "start", MISSING, 0, ERREXIT),
     ("SHELLOPTS=errexit, 378", "PORT=378\n", "emulated", False, "start", ("runs", "378"), 0, SHELLOPTS),
     ("SHELLOPTS=errexit, malformed", "export PORT=x\n", "emulated", False, "start", malformed(1), 0, SHELLOPTS),
+    # And as sh -u runs it, or bash with SHELLOPTS=nounset: a line of one
+    # word or none has no second word, and export alone none left.
+    ("set -u, as shipped", SHIPPED, "emulated", False, "start", "", 0, NOUNSET),
+    ("set -u, a blank line, 378 and a comment", "\nPORT=378 #\n", "emulated", False, "start", ("runs", "378"), 0,
+     NOUNSET),
+    ("set -u, export alone", "export\n", "emulated", False, "start", malformed(1), 0, NOUNSET),
+    ("set -u, set twice", "PORT=278\nexport PORT=378\n", "emulated", False, "start", twice("278", 1, "378", 2), 0,
+     NOUNSET),
+    ("set -u, settings gone", GONE, "emulated", False, "start", "", 0, NOUNSET),
+    ("set -u, program missing, installed", "PORT=378\n", "missing", False, "start", MISSING, 0, NOUNSET),
+    ("SHELLOPTS=nounset, 378 exported", "export PORT=378\n", "emulated", False, "start", ("runs", "378"), 0,
+     {"env": ["SHELLOPTS=nounset"]}),
     # The script's own PATH, whatever the boot hands it.
     ("PATH empty, as shipped", SHIPPED, "emulated", False, "start", "", 0, {"path": ""}),
     ("PATH empty, 378", "PORT=378\n", "emulated", False, "start", ("runs", "378"), 0, {"path": ""}),
