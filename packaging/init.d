@@ -10,7 +10,7 @@
 # Description:       Once /proc is mounted, before the parallel port driver loads.
 ### END INIT INFO
 
-# The notes on start come after it: at boot the shell reads no further.
+# The notes on start are at the end, past exit 0, where no run reads.
 case ${1:-} in
 start | restart | force-reload)
 	PATH=/sbin:/bin LC_ALL=C IFS=" 	
@@ -35,9 +35,9 @@ start | restart | force-reload)
 				case $line in *\#*) line=${line%%\#*}\# ;; esac
 				case $line in *[!\	\ -~]*) line=- ;; esac
 				set -- $line
-				case $1 in export) shift ;; PORT) set -- - ;; "" | \#*) set -- PORT ;; esac
-				case $2 in [!\#]*) set -- - ;; esac
-				case $1 in
+				case ${1-} in export) shift ;; PORT) set -- - ;; "" | \#*) set -- PORT ;; esac
+				case ${2-} in [!\#]*) set -- - ;; esac
+				case ${1-} in
 				PORT) value=$port ;;
 				PORT=378 | PORT=\"378\" | PORT=\'378\') value=378 ;;
 				PORT=278 | PORT=\"278\" | PORT=\'278\') value=278 ;;
@@ -66,35 +66,6 @@ start | restart | force-reload)
 	;;
 esac
 
-# Notes on start, above. The settings file is read, never run: quimbel
-# runs once with 278 or 378, or nothing is done, silently where no port is
-# set, or the fault is said below in the script's own words, never a byte
-# of the file; the boot goes on. Short, with its words for faults apart,
-# as bash 2 takes longer to read a script than this one runs.
-# - PATH as Debian's own boot scripts set it: /bin's dd, whatever PATH
-#   the boot hands in. /sbin/quimbel in the i386 package, for a boot
-#   before /usr is mounted; /usr/sbin/quimbel in the amd64 one.
-# - Bytes whatever the locale, dd's words too; words split as sh does,
-#   none taken as a pattern of file names. Before /usr is mounted: no
-#   printf, no test in busybox 0.60's ash but busybox's, $name in $(( )).
-# - At S15 in Debian 2.0 to 5.0, after checkroot.sh mounts /proc and
-#   before /etc/modules loads; by the LSB header later, before udev loads
-#   parport_pc: the driver finds the port only where it is then.
-# - A FIFO would hold the boot, /dev/zero feed it: a regular file only.
-#   dd counts its bytes, which no read of sh stops at, in reads of two, to
-#   one past the cap.
-# - A line is taken up to its first #, as no word of a setting holds one
-#   (a comment may hold any byte, and a long one costs no more than a
-#   short one), then is refused if it holds a byte but printable ASCII
-#   and tabs (bash 2 drops 01h and 7Fh from words), and split into words:
-#   PORT= and 278, 378 or nothing, bare or in one pair of quotes, after
-#   export or not, then nothing or a comment; or none, a comment, or
-#   export PORT (PORT alone is a command). Set twice to one port, it is
-#   that port; to two, none.
-# - A NUL, which no sh shows, shows in the count of bytes, so every line
-#   is read, those past a wrong one as comments (skip), before one is
-#   named. Lines are counted in dots, the ninth seen by its pattern: no
-#   $(( )) a line, the dearest thing bash 2 does. port is - until set.
 case ${1:-} in
 start | restart | force-reload)
 	say() {
@@ -129,3 +100,33 @@ status)
 	;;
 esac
 exit 0
+
+# Notes on start, above. The settings file is read, never run: quimbel
+# runs once with 278 or 378, or nothing is done, silently where no port is
+# set, or the fault is said after it in the script's own words, never a byte
+# of the file; the boot goes on. Short, with its words for faults apart,
+# as bash 2 takes longer to read a script than this one runs.
+# - PATH as Debian's own boot scripts set it: /bin's dd, whatever PATH
+#   the boot hands in. /sbin/quimbel in the i386 package, for a boot
+#   before /usr is mounted; /usr/sbin/quimbel in the amd64 one.
+# - Bytes whatever the locale, dd's words too; words split as sh does,
+#   none taken as a pattern of file names. Before /usr is mounted: no
+#   printf, no test in busybox 0.60's ash but busybox's, $name in $(( )).
+# - At S15 in Debian 2.0 to 5.0, after checkroot.sh mounts /proc and
+#   before /etc/modules loads; by the LSB header later, before udev loads
+#   parport_pc: the driver finds the port only where it is then.
+# - A FIFO would hold the boot, /dev/zero feed it: a regular file only.
+#   dd counts its bytes, which no read of sh stops at, in reads of two, to
+#   one past the cap.
+# - A line is taken up to its first #, as no word of a setting holds one
+#   (a comment may hold any byte, and a long one costs no more than a
+#   short one), then is refused if it holds a byte but printable ASCII
+#   and tabs (bash 2 drops 01h and 7Fh from words), and split into words:
+#   PORT= and 278, 378 or nothing, bare or in one pair of quotes, after
+#   export or not, then nothing or a comment; or none, a comment, or
+#   export PORT (PORT alone is a command). Set twice to one port, it is
+#   that port; to two, none.
+# - A NUL, which no sh shows, shows in the count of bytes, so every line
+#   is read, those past a wrong one as comments (skip), before one is
+#   named. Lines are counted in dots, the ninth seen by its pattern: no
+#   $(( )) a line, the dearest thing bash 2 does. port is - until set.

@@ -7,10 +7,10 @@ bash 2.01.1, 2.02.1, 2.03 and 2.05a, dash 0.5.2 and busybox 0.60's ash.
 Every case wants the same of every shell.
 
 Each run has a private mount namespace of its own (ctest runs this only
-where one can be had: the mounts: need of tests/needs.sh), where /usr/bin's
-test and [ cannot run, as before /usr is mounted, and is handed a PATH that
+where one can be had: the mounts: need of tests/needs.sh), where /usr/bin has
+no test nor [, as before /usr is mounted, and is handed a PATH that
 leads to dd and echo alone (or an empty or a hostile one: the script sets
-its own), and some run under sh -e or SHELLOPTS=errexit; in the namespace
+its own), and some run under sh -e, sh -u or SHELLOPTS; in the namespace
 /etc/default/quimbel is the case's setting (a file, or something else
 there: a FIFO, a directory, a device, a symlink; or gone), /sbin/quimbel
 the package's hardware build, its emulated build (whose confirmation and
@@ -94,6 +94,7 @@ MEGABYTE = 1 << 20
 # How a case runs, where not as the boot does.
 ERREXIT = {"options": ["-e"]}
 SHELLOPTS = {"env": ["SHELLOPTS=errexit"]}
+NOUNSET = {"options": ["-u"]}
 # A PATH whose dd, test, [ and echo would write RAN.
 HOSTILE = {"path": "hostile"}
 # (what the case is, the settings file: its text, a function of the shipped
@@ -235,6 +236,18 @@ CASES = [
     ("set -e, program missing, installed", "PORT=378\n", "missing", False, "start", MISSING, 0, ERREXIT),
     ("SHELLOPTS=errexit, 378", "PORT=378\n", "emulated", False, "start", ("runs", "378"), 0, SHELLOPTS),
     ("SHELLOPTS=errexit, malformed", "export PORT=x\n", "emulated", False, "start", malformed(1), 0, SHELLOPTS),
+    # And as sh -u runs it, or bash with SHELLOPTS=nounset: a line of one
+    # word or none has no second word, and export alone none left.
+    ("set -u, as shipped", SHIPPED, "emulated", False, "start", "", 0, NOUNSET),
+    ("set -u, a blank line, 378 and a comment", "\nPORT=378 #\n", "emulated", False, "start", ("runs", "378"), 0,
+     NOUNSET),
+    ("set -u, export alone", "export\n", "emulated", False, "start", malformed(1), 0, NOUNSET),
+    ("set -u, set twice", "PORT=278\nexport PORT=378\n", "emulated", False, "start", twice("278", 1, "378", 2), 0,
+     NOUNSET),
+    ("set -u, settings gone", GONE, "emulated", False, "start", "", 0, NOUNSET),
+    ("set -u, program missing, installed", "PORT=378\n", "missing", False, "start", MISSING, 0, NOUNSET),
+    ("SHELLOPTS=nounset, 378 exported", "export PORT=378\n", "emulated", False, "start", ("runs", "378"), 0,
+     {"env": ["SHELLOPTS=nounset"]}),
     # The script's own PATH, whatever the boot hands it.
     ("PATH empty, as shipped", SHIPPED, "emulated", False, "start", "", 0, {"path": ""}),
     ("PATH empty, 378", "PORT=378\n", "emulated", False, "start", ("runs", "378"), 0, {"path": ""}),
@@ -245,8 +258,9 @@ CASES = [
 
 def in_namespace(settings, made, program, installed, evidence, argv, env=None, hidden=None):
     """argv in a mount namespace of its own with the case's files in place,
-    /usr/bin's test and [ hidden behind hidden, a file nothing can run, as
-    they are not there before /usr is mounted, under setpriv, with the
+    /usr/bin's test and [ gone, as before /usr is mounted (an overlay whose
+    upper layer, on a tmpfs over the directory hidden, removes them: a
+    shell says "not found" where it says no other error), under setpriv, with the
     environment env if given; then what it left in /etc/default but the
     setting, if anything, is told. Over /proc, /proc/self still leads to a
     real proc."""
@@ -260,7 +274,9 @@ def in_namespace(settings, made, program, installed, evidence, argv, env=None, h
         '[ "$4" != yes ] || : >/var/lib/dpkg/info/quimbel.postinst',
         '[ "$5" != yes ] || { mount -t tmpfs evidence /proc && mkdir /proc/mca && : >/proc/mca/pos && '
         'mkdir /proc/real && mount -t proc proc /proc/real && ln -s real/self /proc/self; }',
-        '[ -z "$6" ] || { mount --bind "$6" /usr/bin/test && mount --bind "$6" "/usr/bin/["; }',
+        '[ -z "$6" ] || { mount -t tmpfs hidden "$6" && mkdir "$6/upper" "$6/work" && '
+        'mknod "$6/upper/test" c 0 0 && mknod "$6/upper/[" c 0 0 && mount -t overlay -o '
+        '"lowerdir=/usr/bin,upperdir=$6/upper,workdir=$6/work" without-test /usr/bin; }',
         'shift 6',
         'status=0',
         '"$@" || status=$?',
@@ -314,8 +330,8 @@ def main():
         with open(os.path.join(hostile, tool), "w") as f:
             f.write("#!/bin/sh\n: >%s\n" % RAN)
         os.chmod(os.path.join(hostile, tool), 0o755)
-    hidden = os.path.join(work, "not-a-program")
-    open(hidden, "w").close()
+    hidden = os.path.join(work, "without-test")
+    os.makedirs(hidden)
     for number, (case, settings, program, evidence, action, want, want_status, *how) in enumerate(CASES):
         how = how[0] if how else {}
         search = how.get("path", root_bin)

@@ -2,7 +2,8 @@
 """quimbel(8) as man shows it at 80 columns: every message the program
 writes that the page quotes is there whole, on lines of its own, as the
 program writes it (not filled, justified or hyphenated), so that a user who
-greps the page for the line they saw finds it; no path is hyphenated.
+greps the page for the line they saw finds it; no path is hyphenated; the
+caps on the boot script's settings are the script's.
 mandoc -Tlint notes nothing but the NAME line's length, which man(7) wants
 on one line, and groff -man -ww warns of nothing.
 
@@ -70,6 +71,16 @@ if shown_whole(filled, messages.NO_MICRO_CHANNEL_BUS) or not shown_whole(
 for what, message in quoted:
     if not shown_whole(rendered, message):
         failures.append(f"{what} is not shown whole, as written:\n  " + "\n  ".join(lines_of(message)))
+
+# The caps on /etc/default/quimbel as the boot script says them, named by
+# the page too: the page kept 1.1.0's after the script's were lowered.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../packaging/init.d")) as f:
+    script = f.read()
+caps = re.findall(r"larger than (\d+ bytes)\b", script) + re.findall(r"more than (\d+ lines)\b", script)
+if len(caps) != 2:
+    failures.append(f"the boot script says no single cap in bytes and in lines: {caps}")
+elif "more than %s or %s" % tuple(caps) not in " ".join(" ".join(rendered).split()):
+    failures.append("the page does not say the boot script's caps, more than %s or %s" % tuple(caps))
 
 # A hyphen man put in at a line end, inside a path.
 for line, following in zip(rendered, rendered[1:]):
