@@ -21,15 +21,15 @@ start | restart | force-reload)
 	}
 	{ test -x $program || { program=/usr/sbin/quimbel && test -x $program; }; } &&
 		fault=type && test -f $settings && fault=size &&
-		size=$(LC_ALL=C dd if=$settings of=/dev/null ibs=2 count=193 2>&1) || :
+		size=$(LC_ALL=C dd if=$settings of=/dev/null ibs=2 count=145 2>&1) || :
 	case $fault:$size in
-	size:193+* | size:192+1*) ;;
+	size:145+* | size:144+1*) ;;
 	size:[0123456789]*+[01]\ records\ in*)
 		fault= port=- lines= bytes=0 skip=
 		while IFS= read -r line || case $line in "") false ;; *) bytes=$bytes-1 ;; esac; do
 			lines=$lines. bytes=$bytes+${#line}
 			case $skip$line:$lines in
-			*:.........) fault=lines && break ;;
+			*:.......) fault=lines && break ;;
 			\#*) ;;
 			*)
 				case $line in *\#*) line=${line%%\#*}\# ;; esac
@@ -53,7 +53,7 @@ start | restart | force-reload)
 			esac
 		done <$settings
 		case $lines:$(($bytes + ${#lines})) in
-		.........:* | *:$((${size%% *} + ${size%%+*}))) ;;
+		.......:* | *:$((${size%% *} + ${size%%+*}))) ;;
 		*) fault=nul ;;
 		esac
 		case $fault:$port in
@@ -68,26 +68,21 @@ esac
 
 case ${1:-} in
 start | restart | force-reload)
-	say() {
-		echo "quimbel: $1; no port was touched" >&2
-	}
-	# The program gone with the package removed but not purged is silent:
-	# dpkg keeps the postinst until then.
-	case $fault in
-	program) test ! -f /var/lib/dpkg/info/quimbel.postinst || say "no /sbin/quimbel nor /usr/sbin/quimbel to run" ;;
-	type) test ! -e $settings && test ! -h $settings || say "$settings is not a regular file" ;;
-	size)
-		case $size in
-		193+* | 192+1*) say "$settings is larger than 384 bytes" ;;
-		*) say "$settings cannot be read" ;;
-		esac
-		;;
-	lines) say "$settings has more than 8 lines" ;;
-	line) say "line $at of $settings is not PORT=278, PORT=378 or PORT=" ;;
-	twice) say "$settings sets PORT=$port on line $port_line and PORT=$value on line $at" ;;
-	nul) say "$settings holds a NUL byte" ;;
+	case $fault:$size in
+	program:*) test ! -f /var/lib/dpkg/info/quimbel.postinst || fault="no /sbin/quimbel nor /usr/sbin/quimbel to run" ;;
+	type:*) test ! -e $settings && test ! -h $settings || fault="$settings is not a regular file" ;;
+	size:145+* | size:144+1*) fault="$settings is larger than 288 bytes" ;;
+	size:*) fault="$settings cannot be read" ;;
+	lines:*) fault="$settings has more than 6 lines" ;;
+	line:*) fault="line $at of $settings is not PORT=278, PORT=378 or PORT=" ;;
+	twice:*) fault="$settings sets PORT=$port on line $port_line and PORT=$value on line $at" ;;
+	nul:*) fault="$settings holds a NUL byte" ;;
 	esac
+	case $fault in *\ *) echo "quimbel: $fault; no port was touched" >&2 ;; esac
+	exit 0
 	;;
+esac
+case ${1:-} in
 stop) ;;
 status)
 	# Read back, the board's setting would take its ports.
@@ -101,7 +96,8 @@ status)
 esac
 exit 0
 
-# Notes on start, above. The settings file is read, never run: quimbel
+# Notes on start, above. The program gone with the package removed but
+# not purged is silent: dpkg keeps the postinst until then. The settings file is read, never run: quimbel
 # runs once with 278 or 378, or nothing is done, silently where no port is
 # set, or the fault is said after it in the script's own words, never a byte
 # of the file; the boot goes on. Short, with its words for faults apart,
@@ -128,5 +124,5 @@ exit 0
 #   that port; to two, none.
 # - A NUL, which no sh shows, shows in the count of bytes, so every line
 #   is read, those past a wrong one as comments (skip), before one is
-#   named. Lines are counted in dots, the ninth seen by its pattern: no
+#   named. Lines are counted in dots, the seventh seen by its pattern: no
 #   $(( )) a line, the dearest thing bash 2 does. port is - until set.

@@ -51,8 +51,8 @@ USAGE = "Usage: /etc/init.d/quimbel {start|stop|restart|force-reload|status}\n"
 STATUS = "quimbel: status unknown: the board's setting cannot be read without touching its ports\n"
 NOT_A_FILE = "quimbel: %s is not a regular file; no port was touched\n" % SETTINGS
 UNREADABLE = "quimbel: %s cannot be read; no port was touched\n" % SETTINGS
-TOO_LARGE = "quimbel: %s is larger than 384 bytes; no port was touched\n" % SETTINGS
-TOO_LONG = "quimbel: %s has more than 8 lines; no port was touched\n" % SETTINGS
+TOO_LARGE = "quimbel: %s is larger than 288 bytes; no port was touched\n" % SETTINGS
+TOO_LONG = "quimbel: %s has more than 6 lines; no port was touched\n" % SETTINGS
 NUL = "quimbel: %s holds a NUL byte; no port was touched\n" % SETTINGS
 MISSING = "quimbel: no /sbin/quimbel nor /usr/sbin/quimbel to run; no port was touched\n"
 # Written by a setting's command, were it run.
@@ -187,17 +187,17 @@ CASES = [
     ("a NUL after a malformed line", "PORT=x\n\x00\n", "emulated", False, "start", NUL, 0),
     ("a NUL alone, no line end", "PORT=378\n\x00", "emulated", False, "start", NUL, 0),
     # dd counts in reads of two bytes: an odd count too.
-    ("383 bytes", "PORT=378\n" + "#" * 373 + "\n", "emulated", False, "start", ("runs", "378"), 0),
-    ("384 bytes", "PORT=378\n" + "#" * 374 + "\n", "emulated", False, "start", ("runs", "378"), 0),
-    ("385 bytes", "PORT=378\n" + "#" * 375 + "\n", "emulated", False, "start", TOO_LARGE, 0),
-    ("386 bytes", "PORT=378\n" + "#" * 376 + "\n", "emulated", False, "start", TOO_LARGE, 0),
-    ("one line of 384 bytes", "PORT=" + "1" * 379, "emulated", False, "start", malformed(1), 0),
-    ("383 bytes and a NUL", "PORT=378\n" + "#" * 372 + "\x00\n", "emulated", False, "start", NUL, 0),
+    ("287 bytes", "PORT=378\n" + "#" * 277 + "\n", "emulated", False, "start", ("runs", "378"), 0),
+    ("288 bytes", "PORT=378\n" + "#" * 278 + "\n", "emulated", False, "start", ("runs", "378"), 0),
+    ("289 bytes", "PORT=378\n" + "#" * 279 + "\n", "emulated", False, "start", TOO_LARGE, 0),
+    ("290 bytes", "PORT=378\n" + "#" * 280 + "\n", "emulated", False, "start", TOO_LARGE, 0),
+    ("one line of 288 bytes", "PORT=" + "1" * 283, "emulated", False, "start", malformed(1), 0),
+    ("287 bytes and a NUL", "PORT=378\n" + "#" * 276 + "\x00\n", "emulated", False, "start", NUL, 0),
     ("10 MB in one line", "PORT=" + "A" * (10 * MEGABYTE) + "\n", "emulated", False, "start", TOO_LARGE, 0),
     ("10 million empty lines", "\n" * (10 * MEGABYTE), "emulated", False, "start", TOO_LARGE, 0),
-    ("8 lines", "#\n" * 7 + "PORT=278\n", "emulated", False, "start", ("runs", "278"), 0),
-    ("9 lines", "#\n" * 8 + "PORT=278\n", "emulated", False, "start", TOO_LONG, 0),
-    ("9 lines, the first malformed", "PORT=x\n" + "\n" * 8, "emulated", False, "start", TOO_LONG, 0),
+    ("6 lines", "#\n" * 5 + "PORT=278\n", "emulated", False, "start", ("runs", "278"), 0),
+    ("7 lines", "#\n" * 6 + "PORT=278\n", "emulated", False, "start", TOO_LONG, 0),
+    ("7 lines, the first malformed", "PORT=x\n" + "\n" * 6, "emulated", False, "start", TOO_LONG, 0),
     ("a FIFO", FIFO, "emulated", False, "start", NOT_A_FILE, 0),
     ("a directory", DIRECTORY, "emulated", False, "start", NOT_A_FILE, 0),
     ("a symlink to /dev/zero", TO_DEV_ZERO, "emulated", False, "start", NOT_A_FILE, 0),
@@ -227,8 +227,8 @@ CASES = [
     ("set -e, set twice", "PORT=278\nPORT=378\n", "emulated", False, "start", twice("278", 1, "378", 2), 0,
      ERREXIT),
     ("set -e, a NUL", "PORT=3\x0078\n", "emulated", False, "start", NUL, 0, ERREXIT),
-    ("set -e, 9 lines", "#\n" * 9, "emulated", False, "start", TOO_LONG, 0, ERREXIT),
-    ("set -e, 385 bytes", "#" * 384 + "\n", "emulated", False, "start", TOO_LARGE, 0, ERREXIT),
+    ("set -e, 7 lines", "#\n" * 7, "emulated", False, "start", TOO_LONG, 0, ERREXIT),
+    ("set -e, 289 bytes", "#" * 288 + "\n", "emulated", False, "start", TOO_LARGE, 0, ERREXIT),
     ("set -e, a FIFO", FIFO, "emulated", False, "start", NOT_A_FILE, 0, ERREXIT),
     ("set -e, a file the script may not read", UNREADABLE_FILE, "emulated", False, "start", UNREADABLE, 0,
      ERREXIT),
@@ -246,6 +246,8 @@ CASES = [
      NOUNSET),
     ("set -u, settings gone", GONE, "emulated", False, "start", "", 0, NOUNSET),
     ("set -u, program missing, installed", "PORT=378\n", "missing", False, "start", MISSING, 0, NOUNSET),
+    ("set -u, no argument", "PORT=378\n", "emulated", False, None, USAGE, 3, NOUNSET),
+    ("set -u, 289 bytes", "#" * 288 + "\n", "emulated", False, "start", TOO_LARGE, 0, NOUNSET),
     ("SHELLOPTS=nounset, 378 exported", "export PORT=378\n", "emulated", False, "start", ("runs", "378"), 0,
      {"env": ["SHELLOPTS=nounset"]}),
     # The script's own PATH, whatever the boot hands it.
