@@ -388,6 +388,20 @@ $work/not-empty/SHA256SUMS|cannot be made or written in
 $work/not-empty/SHA256SUMS/out|cannot be made or written in
 /proc/quimbel-release-test|cannot be made or written in
 TABLE
+# A DIR whose name would print a line that reads as the release's own, or
+# set the terminal's title: the refusal is still one line, with no control
+# character in it.
+for dir in "$first/new
+scripts/release: fine" "$first/$(printf '\033]0;released\007')"; do
+	status=0
+	timeout 20 "$first/scripts/release" "$dir" >"$work/dir.log" 2>&1 || status=$?
+	if [ "$status" != 2 ] || [ "$(wc -l <"$work/dir.log")" != 1 ] || ! grep -qF 'lies inside the sources' "$work/dir.log" ||
+		LC_ALL=C grep -q '[[:cntrl:]]' "$work/dir.log"; then
+		echo "a DIR holding a control character gave status $status (want 2 and one line of printable characters):"
+		head -n 5 "$work/dir.log" | cat -v
+		fail=1
+	fi
+done
 # Inside them through a bind mount, which only the directories' device
 # and inode tell; and a TMPDIR without room, one line before any build.
 if [ -n "$tmpfs" ]; then
