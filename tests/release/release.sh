@@ -20,8 +20,8 @@
 # with no extra fields, as zipinfo reads them; and the licence and the list
 # of changes in each. A job count make or CMake cannot take, a TMPDIR
 # that is no directory, too long for its tools or inside the sources, a DIR
-# inside them (a bind mount of theirs too), a DIR not empty, sources the
-# user cannot reach, on a path too long, or whose release is running, and
+# inside them (a bind mount of theirs too), a DIR not empty or not to be
+# made, sources the user cannot reach, on a path too long, or whose release is running, and
 # a git clone holding what is not committed are refused at once, in one
 # line, and so are a TMPDIR or sources without room. The source tarball
 # unpacked anywhere releases the same bytes, and unpacked and touched is
@@ -363,8 +363,8 @@ TABLE
 rmdir "$first/tmp"
 
 # A DIR inside the sources, by any path, a build directory of the release
-# among them, or one that holds a file: one line and status 2, before
-# anything is made or copied.
+# among them, one that holds a file, is a file, or lies where no directory
+# can be made: one line and status 2, before anything is made or copied.
 ln -s "$first" "$work/to-first"
 mkdir "$work/not-empty"
 printf 'an older release\n' >"$work/not-empty/SHA256SUMS"
@@ -384,7 +384,24 @@ $first/new/out|lies inside the sources
 $work/to-first/out|lies inside the sources
 $work/no-such/../to-first/out|lies inside the sources
 $work/not-empty|is not empty
+$work/not-empty/SHA256SUMS|cannot be made or written in
+$work/not-empty/SHA256SUMS/out|cannot be made or written in
+/proc/quimbel-release-test|cannot be made or written in
 TABLE
+# A DIR whose name would print a line that reads as the release's own, or
+# set the terminal's title: the refusal is still one line, with no control
+# character in it.
+for dir in "$first/new
+scripts/release: fine" "$first/$(printf '\033]0;released\007')"; do
+	status=0
+	timeout 20 "$first/scripts/release" "$dir" >"$work/dir.log" 2>&1 || status=$?
+	if [ "$status" != 2 ] || [ "$(wc -l <"$work/dir.log")" != 1 ] || ! grep -qF 'lies inside the sources' "$work/dir.log" ||
+		LC_ALL=C grep -q '[[:cntrl:]]' "$work/dir.log"; then
+		echo "a DIR holding a control character gave status $status (want 2 and one line of printable characters):"
+		head -n 5 "$work/dir.log" | cat -v
+		fail=1
+	fi
+done
 # Inside them through a bind mount, which only the directories' device
 # and inode tell; and a TMPDIR without room, one line before any build.
 if [ -n "$tmpfs" ]; then

@@ -578,20 +578,34 @@ done
 
 # The release itself, sent INT in its builds, its source tarball's making
 # and its check: one line of its own, never a traceback nor a line its
-# trap wrote into a build's log, and no SHA256SUMS; or done, whole.
-for delay in 0.05 0.6 2; do
+# trap wrote into a build's log, and no SHA256SUMS; or done, whole. Last,
+# once the check has made its directory in the release's TMPDIR: the
+# check's line alone, where the release's trap added its own.
+mkdir "$work/stop-tmp"
+for delay in 0.05 0.6 2 check; do
 	rm -rf "$work/stopped"
-	env --default-signal=INT setsid "$copy/scripts/release" "$work/stopped" >"$work/stopped.out" 2>&1 &
+	TMPDIR=$work/stop-tmp env --default-signal=INT setsid "$copy/scripts/release" "$work/stopped" \
+		>"$work/stopped.out" 2>&1 &
 	pid=$!
-	sleep "$delay"
+	if [ "$delay" = check ]; then
+		want="scripts/check-release: stopped by SIGINT: no SHA256SUMS written"
+		tries=0
+		while [ -z "$(find "$work/stop-tmp" -maxdepth 1 -name 'quimbel-check-release.*')" ] &&
+			kill -0 "$pid" 2>/dev/null && [ "$tries" -lt 1200 ]; do
+			sleep 0.05
+			tries=$((tries + 1))
+		done
+	else
+		want="scripts/release: stopped by a signal: no SHA256SUMS written"
+		sleep "$delay"
+	fi
 	kill -s INT -- "-$pid" 2>/dev/null || true
 	status=0
 	wait "$pid" || status=$?
-	if [ "$status" = 0 ] && [ -e "$work/stopped/SHA256SUMS" ]; then
+	if [ "$status" = 0 ] && [ -e "$work/stopped/SHA256SUMS" ] && [ "$delay" != check ]; then
 		: # done before the signal came
-	elif [ "$status" = 0 ] || [ "$(cat "$work/stopped.out")" != "scripts/release: stopped by a signal: no SHA256SUMS written" ] ||
-		[ -e "$work/stopped/SHA256SUMS" ]; then
-		echo "scripts/release, sent INT after $delay s, gave status $status (want 1, one line 'stopped by a signal', no SHA256SUMS):"
+	elif [ "$status" = 0 ] || [ "$(cat "$work/stopped.out")" != "$want" ] || [ -e "$work/stopped/SHA256SUMS" ]; then
+		echo "scripts/release, sent INT at $delay, gave status $status (want 1, one line '$want', no SHA256SUMS):"
 		head -n 5 "$work/stopped.out"
 		fail=1
 	fi
